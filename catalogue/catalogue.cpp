@@ -1,0 +1,127 @@
+#include "catalogue.h"
+
+#include "cp1251.h"
+#include "fields.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace tamvelor {
+namespace {
+
+// The splash needs no more than about sixty repaints a second; handing control to the
+// event loop after every record would cost more than the loading itself.
+class ProgressThrottle {
+public:
+    explicit ProgressThrottle(LoadProgress* progress)
+        : m_progress(progress) {}
+
+    void report(std::uint64_t position) {
+        if (!m_progress || (++m_calls & 0xFF) != 0)
+            return;
+        const auto now = Clock::now();
+        if (now - m_last < std::chrono::milliseconds(16))
+            return;
+        m_last = now;
+        m_progress->setPosition(position);
+        m_progress->processEvents();
+    }
+
+    void finish(std::uint64_t position) {
+        if (!m_progress)
+            return;
+        m_progress->setPosition(position);
+        m_progress->processEvents();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    LoadProgress* m_progress;
+    std::uint32_t m_calls = 0;
+    Clock::time_point m_last = Clock::now();
+};
+
+std::vector<char> readWholeFile(const std::string& path) {
+    const std::string message = "Cannot open file " + path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw CatalogueError(message);
+    std::vector<char> bytes;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    // A folder opens on some systems and then fails to read; either way it is no catalogue.
+    if (in.bad() || (info.st_mode != 0 && !S_ISREG(info.st_mode)))
+        throw CatalogueError(message);
+    return bytes;
+}
+
+} // namespace
+
+Catalogue::Catalogue()
+    : m_recordFirstField{0} {}
+
+Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
+    Catalogue catalogue;
+    catalogue.m_bytes = readWholeFile(path);
+    catalogue.parse(progress);
+    return catalogue;
+}
+
+Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress) {
+    Catalogue catalogue;
+    catalogue.m_bytes.assign(bytes.begin(), bytes.end());
+    catalogue.parse(progress);
+    return catalogue;
+}
+
+FieldList Catalogue::fields(std::uint32_t record) const {
+    if (record >= recordCount())
+        return {};
+    const auto first = m_recordFirstField[record];
+    return FieldList(m_fields.data() + first, m_recordFirstField[record + 1] - first);
+}
+
+std::string_view Catalogue::field(std::uint32_t record, int index) const {
+    const FieldList list = fields(record);
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : std::string_view{};
+}
+
+void Catalogue::parse(LoadProgress* progress) {
+    if (progress)
+        progress->setMaximum(m_bytes.size());
+    ProgressThrottle throttle(progress);
+
+    const char* const begin = m_bytes.data();
+    const char* const end = begin + m_bytes.size();
+    const char* line = begin;
+    // Text after the last LF forms no record.
+    while (const void* lf = std::memchr(line, '\n', static_cast<std::size_t>(end - line))) {
+        const char* lineEnd = static_cast<const char*>(lf);
+        splitFields(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), m_fields);
+        m_recordFirstField.push_back(m_fields.size());
+        line = lineEnd + 1;
+        m_consumed = static_cast<std::uint64_t>(line - begin);
+        throttle.report(m_consumed);
+    }
+    throttle.finish(m_consumed);
+    sortTitles();
+}
+
+void Catalogue::sortTitles() {
+    m_titleOrder.resize(recordCount());
+    for (std::uint32_t r = 0; r < recordCount(); ++r)
+        m_titleOrder[r] = r;
+    // Stable: records with equal titles keep their file order.
+    std::stable_sort(m_titleOrder.begin(), m_titleOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return titleLess(field(a, RusName), field(b, RusName));
+    });
+}
+
+} // namespace tamvelor

@@ -1,0 +1,38 @@
+#pragma once
+
+// The catalogue's line format: thirteen fields joined by the two-byte separator "&&".
+
+#include <string_view>
+#include <vector>
+
+namespace tamvelor {
+
+enum FieldIndex : int {
+    Field0 = 0,
+    StockId = 1,
+    RusName = 2,
+    EngName = 3,
+    Genre = 4,
+    ShortDesc = 5,
+    LongDesc = 6,
+    SysReq = 7,
+    NumCD = 8,
+    Price = 9,
+    Vendor = 10,
+    Creator = 11,
+    Field12 = 12,
+};
+
+// Fields 0 to 11 always exist unless a NUL byte cut the record short.
+inline constexpr int kRequiredFields = 12;
+inline constexpr int kSeparatorsPerRecord = 12;
+
+// Splits one record's text (its bytes without the ending LF) and appends the fields to `out`.
+// Every field is a view into `record`: a field is always a contiguous run of the line's bytes.
+//
+// The first twelve separators from the left become field breaks; each missing one puts a break
+// in front of the line. A CR breaks a field too, and a CR directly before a separator merges
+// with it into one break. A NUL ends the record: nothing after it becomes a field.
+void splitFields(std::string_view record, std::vector<std::string_view>& out);
+
+} // namespace tamvelor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tamvelor {
+
+class Catalogue;
+
+// The numeric value of a stock-identifier text: decimal with an optional sign, or hexadecimal
+// after $, x, X, 0x or 0X, after leading spaces only. Anything else is worth 0.
+std::int32_t stockIdValue(std::string_view text);
+
+// The numeric stock identifier of the record at each position, built once after loading.
+class IdIndex {
+public:
+    void build(const Catalogue& catalogue);
+    bool empty() const { return m_ids.empty(); }
+    std::int32_t idAt(std::uint32_t position) const { return m_ids[position]; }
+
+    // The first position whose identifier has the same numeric value as `text`, or -1.
+    std::int32_t findPositionById(std::string_view text) const;
+
+    // All positions sharing one value, for reports of colliding identifiers.
+    std::vector<std::uint32_t> positionsWithValue(std::int32_t value) const;
+
+private:
+    std::vector<std::int32_t> m_ids;
+};
+
+} // namespace tamvelor

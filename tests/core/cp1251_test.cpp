@@ -1,0 +1,79 @@
+#include "catalogue/cp1251.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace tamvelor {
+namespace {
+
+using test::cp;
+
+// Upper-casing covers every small letter of the code page and nothing else.
+TEST(Cp1251, UpperCasesEveryLetterOfTheCodePage) {
+    EXPECT_EQ(upperCased(cp("abcxyz абвгдеёжзийклмнопрстуфхцчшщъыьэюя ђѓљњќћџўјґєіѕї")),
+              cp("ABCXYZ АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ ЂЃЉЊЌЋЏЎЈҐЄІЅЇ"));
+    const std::string others = cp("ЁЕ 123 µ№«»—") + std::string("\x98\x00\x0D", 3);
+    EXPECT_EQ(upperCased(others), others);
+}
+
+TEST(Cp1251, ContainsNeedsANonEmptyNeedle) {
+    EXPECT_FALSE(containsText("", ""));
+    EXPECT_FALSE(containsText("abc", ""));
+    EXPECT_TRUE(containsText("abc", "bc"));
+    EXPECT_FALSE(containsText("abc", "cb"));
+}
+
+// The decoding table agrees with an independent decoder for every byte but the code page's hole.
+TEST(Cp1251, DecodingAgreesWithIconv) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        char32_t out = 0;
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(&out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        const bool converted = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        if (byte == 0x98) {
+            EXPECT_EQ(decodeCp1251(0x98), U'\u0098');
+            continue;
+        }
+        ASSERT_TRUE(converted) << byte;
+        EXPECT_EQ(decodeCp1251(static_cast<unsigned char>(byte)), out) << byte;
+        EXPECT_EQ(encodeCp1251(out), in) << byte;
+    }
+    iconv_close(cd);
+}
+
+struct EncodeCase {
+    const char* name;
+    std::u16string text;
+    bool encodable;
+};
+
+class Encode : public testing::TestWithParam<EncodeCase> {};
+
+// Text the code page cannot hold has no encoding at all, so no stray byte stands in for it.
+TEST_P(Encode, RefusesWhatTheCodePageCannotHold) {
+    EXPECT_EQ(utf16ToCp1251(GetParam().text).has_value(), GetParam().encodable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Encode,
+                         testing::Values(EncodeCase{"Cyrillic", u"Привет, мир", true}, EncodeCase{"Empty", u"", true},
+                                         EncodeCase{"Chinese", u"игра 中", false},
+                                         EncodeCase{"Emoji", u"\U0001F600", false},
+                                         EncodeCase{"HoleOfTheCodePage", u"\u0098", false},
+                                         EncodeCase{"LoneSurrogate", std::u16string(1, char16_t(0xD800)), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251, Utf8RoundTripAndMalformedInput) {
+    EXPECT_EQ(utf8ToCp1251("Ёлка"), std::optional<std::string>("\xA8\xEB\xEA\xE0"));
+    EXPECT_EQ(cp1251ToUtf8("\xA8\xEB\xEA\xE0\x98"), "Ёлка\xC2\x98");
+    EXPECT_FALSE(utf8ToCp1251("\xC0\xAF").has_value()); // overlong
+    EXPECT_FALSE(utf8ToCp1251("\xD0").has_value());     // truncated
+}
+
+} // namespace
+} // namespace tamvelor
