@@ -1,0 +1,26 @@
+#pragma once
+
+// Where the program's files lie: its own folder, the catalogue in use and the rules page.
+
+#include <string>
+#include <vector>
+
+namespace tamvelor {
+
+struct AppPaths {
+    std::string appDir;      // the program's folder, ending in the path separator
+    std::string catalogPath; // the catalogue in use; empty when there is none
+    std::string rulesPath;   // rules.html beside the program
+};
+
+// The folder of `programFile`, ending in a separator.
+std::string programFolder(const std::string& programFile);
+
+// bdcd.txt beside the program wins; otherwise the first argument names the catalogue,
+// unchanged (relative to the working folder). Further arguments are ignored.
+AppPaths locateFiles(const std::string& programFile, const std::vector<std::string>& arguments);
+
+// Only a file counts: a folder of that name does not.
+bool isFile(const std::string& path);
+
+} // namespace tamvelor

@@ -1,0 +1,33 @@
+#include "startup.h"
+
+#include "paths.h"
+#include "splash.h"
+#include "ui/platform.h"
+#include "ui/umain.h"
+
+#include <QApplication>
+
+namespace tamvelor {
+
+std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
+    const AppPaths paths = locateFiles(programFile, arguments);
+    if (!isFile(paths.catalogPath)) {
+        Platform::showMessage(QString::fromUtf8("Критическая ошибка"), QString::fromUtf8("Файл базы данных не найден"));
+        return nullptr;
+    }
+
+    auto splash = std::make_unique<TSplashForm>();
+    splash->show();
+    // Painted now: no event loop runs until the main window is ready.
+    splash->repaint();
+    QApplication::processEvents();
+
+    QApplication::setApplicationName("Tamvelor");
+    auto window = std::make_unique<TForm1>(paths, splash.get());
+
+    splash->hide();
+    splash.reset();
+    return window;
+}
+
+} // namespace tamvelor

@@ -1,0 +1,37 @@
+#pragma once
+
+// Everything that blocks on the user or leaves the process goes through here: the error box,
+// the message box of a missing catalogue, and opening a document in the system's viewer.
+// Tests replace the boxes with an observer instead of fighting a modal dialog.
+
+#include <QString>
+
+#include <functional>
+
+namespace tamvelor {
+
+struct BoxRequest {
+    enum class Kind { Error, Message };
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+class Platform {
+public:
+    // The toolkit's error box: the message with a full stop added, titled with the application
+    // title, a stop icon and an OK button.
+    static void showError(const QString& message);
+
+    // A plain message box with no owner window, no icon and an OK button.
+    static void showMessage(const QString& title, const QString& text);
+
+    // Opens a local file with the system's default viewer for its type. The outcome is not looked at.
+    static void openDocument(const QString& path);
+
+    // While set, boxes are handed to the observer instead of being shown.
+    using BoxObserver = std::function<void(const BoxRequest&)>;
+    static void observeBoxes(BoxObserver observer);
+};
+
+} // namespace tamvelor
