@@ -4,10 +4,12 @@
 #include "fields.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamvelor {
 namespace {
@@ -46,18 +48,29 @@ private:
 
 std::vector<char> readWholeFile(const std::string& path) {
     const std::string message = "Cannot open file " + path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw CatalogueError(message);
     std::vector<char> bytes;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    bool failed = ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+    if (!failed)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    // A folder opens on some systems and then fails to read; either way it is no catalogue.
-    if (in.bad() || (info.st_mode != 0 && !S_ISREG(info.st_mode)))
+    while (!failed) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    // A folder or a device is no catalogue, and a read that fails half way must not pass
+    // for a shorter file.
+    if (failed)
         throw CatalogueError(message);
     return bytes;
 }

@@ -114,6 +114,8 @@ TEST(Catalogue, UnreadableFileReportsItsPath) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + through);
     }
     EXPECT_THROW(Catalogue::load(dir.path().string()), CatalogueError);
+    // Opens as a regular file, then every read fails: no shorter catalogue may come of it.
+    EXPECT_THROW(Catalogue::load("/proc/self/mem"), CatalogueError);
 }
 
 TEST(Catalogue, LoadsFromFile) {
