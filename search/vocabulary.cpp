@@ -1,0 +1,171 @@
+#include "vocabulary.h"
+
+#include "catalogue/cp1251.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <initializer_list>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamvelor {
+namespace {
+
+// The lists are written here as UTF-8 for the reader and turned into the code page by the
+// same table that converts the user's text, so the two can never disagree.
+ItemList fromUtf8(std::initializer_list<const char*> items) {
+    ItemList list;
+    list.reserve(items.size());
+    for (const char* item : items) {
+        auto bytes = utf8ToCp1251(item);
+        if (!bytes)
+            throw std::logic_error("built-in vocabulary item outside Windows-1251");
+        list.push_back(std::move(*bytes));
+    }
+    return list;
+}
+
+// Closes the file on every way out of the reader, an error included.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool isFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+const ItemList& builtinGenres() {
+    static const ItemList genres = fromUtf8({
+        "ВСЕ ЖАНРЫ",  "Adventures",  "RPG",       "Аддоны",       "Аркады",  "Гонки",      "Детская",
+        "Игры",       "Карты",       "Квест",     "Кино",         "Логика",  "Музыка",     "Обучение",
+        "Пазлы",      "Приключение", "Программы", "Разное",       "Сборник", "Симуляторы", "Скролл-шутер",
+        "Справочник", "Стратегия",   "Экшн",      "Энциклопедия",
+    });
+    return genres;
+}
+
+const ItemList& builtinPublishers() {
+    // The trailing blanks belong to the items: "Бука " finds "Бука Entertainment" but not a
+    // publisher field that ends in "Бука". The "1С" is digit one and Cyrillic Es.
+    static const ItemList publishers = fromUtf8({
+        "Все издатели",
+        "Vorive",
+        "1С ",
+        "ALISA GROUP ",
+        "Doka ",
+        "LDL",
+        "Macho studio ",
+        "Magnamedia ",
+        "Media Art ",
+        "Media World ",
+        "NewCom ",
+        "NMG",
+        "RiSoft ",
+        "RMG Records ",
+        "Top Industry",
+        "АМБЕР ",
+        "Бука ",
+        "ИДДК ",
+        "КИРИЛЛ И МЕФОДИЙ ",
+        "КОМИНФО ",
+        "МедиаСервис 2000",
+        "МедиаХауз ",
+        "НИИ ЭКОНОМИКИ АВИАЦИОННОЙ ПРОМЫШЛЕННОСТИ ",
+        "Никита ",
+        "Новый Диск ",
+        "РАВНОВЕСИЕ-МЕДИА ",
+        "Руссобит-М ",
+        "СиДиКом ",
+        "Эксфорс Мультимедиа ",
+        "Явь ",
+    });
+    return publishers;
+}
+
+ItemList parseVocabulary(std::string_view bytes) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+
+    ItemList items;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (byte != '\r' && byte != '\n')
+            continue;
+        items.emplace_back(bytes.substr(start, i - start));
+        // CR LF is one line end; LF CR is two, with an empty line between them.
+        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    // A last line without its line end is still an item; a final line end opens none.
+    if (start < bytes.size())
+        items.emplace_back(bytes.substr(start));
+    return items;
+}
+
+std::optional<ItemList> loadVocabularyFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || isFolder(info))
+        return std::nullopt;
+
+    const std::string message = "Cannot open file " + path;
+    // Non-blocking, so that a pipe of that name with no writer reads as empty instead of
+    // holding start-up; it changes nothing for a plain file.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        throw VocabularyError(message);
+    if (::fstat(file.get(), &info) == 0 && isFolder(info))
+        return std::nullopt;
+
+    std::string bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[1 << 14];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            throw VocabularyError(message);
+        }
+    }
+    return parseVocabulary(bytes);
+}
+
+std::optional<ItemList> loadGenreFile(const std::string& path) {
+    auto items = loadVocabularyFile(path);
+    // Without a single item there would be no all-genres item to tick; the built-in list
+    // stays as if the file were missing.
+    if (!items || items->empty())
+        return std::nullopt;
+    return items;
+}
+
+std::vector<std::string> makeGenreKeys(const ItemList& genres) {
+    std::vector<std::string> keys;
+    keys.reserve(genres.size());
+    for (const auto& item : genres)
+        keys.push_back(upperCased(item));
+    return keys;
+}
+
+} // namespace tamvelor
