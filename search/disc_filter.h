@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
+#include "search/packed_fields.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +16,8 @@
 namespace tamvelor {
 
 // The two publisher texts that mean "no publisher criterion", compared byte for byte.
-std::string_view allPublishersText();    // "Все издатели"
-std::string_view choosePublisherText();  // "Выберите издателя", the publisher box's first text
+std::string_view allPublishersText();   // "Все издатели"
+std::string_view choosePublisherText(); // "Выберите издателя", the publisher box's first text
 
 struct FilterQuery {
     // Windows-1251 text as the user typed or chose it; no value when the user's text holds a
@@ -41,6 +42,12 @@ public:
     // its row, then row count K + 1 (or 2 and a cleared row 1 when nothing matched).
     std::vector<std::uint32_t> run(const FilterQuery& query, const std::vector<std::string>& genreKeys,
                                    Listing& listing) const;
+
+private:
+    // The searched fields, each criterion's own, prepared once per catalogue.
+    PackedFields m_text;   // RusName, EngName, LongDesc, Creator
+    PackedFields m_vendor; // Vendor
+    PackedFields m_genre;  // Genre
 };
 
 // The text of a result line: RusName, or EngName when RusName is empty.

@@ -1,0 +1,219 @@
+#include "catalogue/cp1251.h"
+#include "catalogue/listing.h"
+#include "catalogue/stock_id.h"
+#include "search/disc_filter.h"
+#include "search/vocabulary.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamvelor {
+namespace {
+
+using test::cp;
+using test::recordLine;
+
+// Field0, StockId, RusName, EngName, Genre, ShortDesc, LongDesc, SysReq, NumCD, Price, Vendor, Creator, Field12.
+// Each searched word stands in one field only, so a hit shows which field was searched.
+std::string fixtureBytes() {
+    return cp(
+        recordLine({"", "1", "Яблоко", "Apple", "Детская", "Сочный", "Фрукт из сада", "Pentium", "1", "100",
+                    "Все Издатели Inc", "Сад", ""}) +
+        recordLine({"", "2", "Гонщик", "Racer", "Аркады, Гонки", "", "Быстрые машины", "", "2", "200", "1С Москва",
+                    "Gaijin", ""}) +
+        recordLine({"", "3", "Аллоды", "Allods", "RPG", "Сказка", "Ролевая игра", "DirectX", "1", "300", "Vorive",
+                    "Nival", ""}) +
+        recordLine({"", "4", "", "Ghost", "Квест", "", "Призрак в замке", "", "1", "", "1C Latin", "Spirit", ""}) +
+        recordLine({"", "9001", "Дом", "", "МИНИ-ИГРЫ", "", "Уютный  дом", "", "1", "", "1С", "Дом-студия", ""}) +
+        recordLine({"", "6", "", "", "Логика", "", "Пусто", "", "1", "", "VORIVE Ltd", "", ""}));
+}
+
+// In title order: the two empty titles first, in file order; the first is listed by EngName.
+const std::vector<std::string> kAllLines = {"Ghost", "", "Аллоды", "Гонщик", "Дом", "Яблоко"};
+
+struct FilterCase {
+    const char* name;
+    std::optional<std::string> publisher; // UTF-8
+    std::string text;                     // UTF-8
+    std::vector<int> ticked;
+    std::vector<std::string> lines; // UTF-8, in title order
+    bool preset = false;
+    std::vector<std::string> genres = {}; // UTF-8; the built-in list when empty
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<std::string> linesOf(const Catalogue& catalogue, const std::vector<std::uint32_t>& positions) {
+    std::vector<std::string> lines;
+    for (const auto position : positions)
+        lines.push_back(cp1251ToUtf8(resultLine(catalogue, position)));
+    return lines;
+}
+
+class FilterCriteria : public testing::TestWithParam<FilterCase> {};
+
+// Publisher, text and genre criteria as they decide over one small catalogue, results in title order.
+TEST_P(FilterCriteria, ListsTheMatchingTitlesInOrder) {
+    const FilterCase& c = GetParam();
+    const auto catalogue = Catalogue::fromBytes(fixtureBytes());
+    const DiscFilter filter(catalogue);
+
+    ItemList genres = builtinGenres();
+    if (!c.genres.empty()) {
+        genres.clear();
+        for (const auto& genre : c.genres)
+            genres.push_back(cp(genre));
+    }
+    FilterQuery query;
+    if (c.publisher)
+        query.publisher = cp(*c.publisher);
+    query.text = cp(c.text);
+    query.genreTicked.assign(genres.size(), false);
+    for (int k : c.ticked)
+        query.genreTicked[k] = true;
+    query.startupPreset = c.preset;
+
+    EXPECT_EQ(linesOf(catalogue, filter.matches(query, makeGenreKeys(genres))), c.lines);
+}
+
+const std::string kAll = "Все издатели";
+constexpr int kRpg = 2, kRacing = 5, kGames = 7, kQuest = 9;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, FilterCriteria,
+    testing::Values(
+        // Publisher
+        FilterCase{"PresetFindsVoriveInAnyCaseAndIgnoresThePublisher", "Бука ", "", {0}, {"", "Аллоды"}, true},
+        FilterCase{"AllPublishers", kAll, "", {0}, kAllLines},
+        FilterCase{"ChoosePrompt", "Выберите издателя", "", {0}, kAllLines},
+        FilterCase{"AllPublishersInLowerCaseIsAPublisher", "все издатели", "", {0}, {"Яблоко"}},
+        FilterCase{"PublisherWithTrailingBlank", "1С ", "", {0}, {"Гонщик"}},
+        FilterCase{"PublisherWithoutBlank", "1С", "", {0}, {"Гонщик", "Дом"}},
+        FilterCase{"LatinCIsAnotherLetter", "1C ", "", {0}, {"Ghost"}},
+        FilterCase{"TrailingBlankNeedsABlankAfterTheName", "Vorive ", "", {0}, {""}},
+        FilterCase{"VoriveWithoutPresetIsAnOrdinaryPublisher", "vorive", "", {0}, {"", "Аллоды"}},
+        FilterCase{"EmptyPublisherFindsNothing", "", "", {0}, {}},
+        // Text
+        FilterCase{"LowerCaseInsideACapitalisedWord", kAll, "лло", {0}, {"Аллоды"}},
+        FilterCase{"EngName", kAll, "racer", {0}, {"Гонщик"}}, FilterCase{"LongDesc", kAll, "призрак", {0}, {"Ghost"}},
+        FilterCase{"Creator", kAll, "nival", {0}, {"Аллоды"}},
+        FilterCase{"ShortDescIsNotSearched", kAll, "сказка", {0}, {}},
+        FilterCase{"GenreIsNotSearched", kAll, "мини", {0}, {}},
+        FilterCase{"VendorIsNotSearched", kAll, "москва", {0}, {}},
+        FilterCase{"SysReqIsNotSearched", kAll, "directx", {0}, {}},
+        FilterCase{"StockIdIsNotSearched", kAll, "9001", {0}, {}},
+        FilterCase{"BlanksOnlyAreText", kAll, "  ", {0}, {"Дом"}},
+        FilterCase{"NoNeedleSpansTwoFields", kAll, "аллоды\nallods", {0}, {}},
+        // Genre
+        FilterCase{"AllGenresWithOthers", kAll, "", {0, kRacing}, kAllLines},
+        FilterCase{"NothingTicked", kAll, "", {}, {}},
+        FilterCase{"KeyInsideALongerGenre", kAll, "", {kRacing}, {"Гонщик"}},
+        FilterCase{"KeyInsideAWord", kAll, "", {kGames}, {"Дом"}},
+        FilterCase{"AnyTickedKeyLetsThrough", kAll, "", {kRpg, kQuest}, {"Ghost", "Аллоды"}},
+        FilterCase{"EmptyKeyLetsNothingThrough", kAll, "", {1}, {}, false, {"Все", "", "Гонки"}},
+        FilterCase{"EmptyKeyBesideAnother", kAll, "", {1, 2}, {"Гонщик"}, false, {"Все", "", "Гонки"}},
+        // All three at once
+        FilterCase{"AllCriteriaMustHold", "vorive", "a", {kRpg}, {"Аллоды"}},
+        FilterCase{"PublisherAndText", "1С", "дом", {0}, {"Дом"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text the code page cannot encode matches nothing, even in a catalogue that holds the bytes a
+// lossy conversion would put in its place (0x1A and '?').
+TEST(DiscFilter, UnencodableTextMatchesNothing) {
+    const auto catalogue = Catalogue::fromBytes(
+        cp(recordLine({"", "1", "Игра \x1A?", "", "", "", "", "", "1", "", "Бука ?\x1A", "", ""})));
+    const DiscFilter filter(catalogue);
+    const auto keys = makeGenreKeys(builtinGenres());
+    std::vector<bool> allGenres(keys.size(), false);
+    allGenres[0] = true;
+
+    const auto chinese = utf16ToCp1251(u"игра 中");
+    const auto emoji = utf16ToCp1251(u"Бука \U0001F600");
+    ASSERT_FALSE(chinese || emoji);
+    EXPECT_TRUE(filter.matches({std::string(allPublishersText()), chinese, allGenres}, keys).empty());
+    EXPECT_TRUE(filter.matches({emoji, std::string(), allGenres}, keys).empty());
+    // The same query with encodable text does find the record.
+    EXPECT_EQ(filter.matches({std::string(allPublishersText()), cp("игра \x1A?"), allGenres}, keys).size(), 1u);
+    EXPECT_EQ(filter.matches({cp("бука ?"), std::string(), allGenres}, keys).size(), 1u);
+}
+
+// Runs drive the listing: N + 1 rows first, each change of row count announcing row 1 as it
+// stands, and row 1 cleared only after a run without results has announced it.
+TEST(DiscFilter, RunsDriveTheListingNotifications) {
+    const auto catalogue = Catalogue::fromBytes(recordLine({"", "10", "A", "", "", "", "", "", "", "", "x", "", ""}) +
+                                                recordLine({"", "20", "B", "", "", "", "", "", "", "", "y", "", ""}) +
+                                                recordLine({"", "30", "C", "", "", "", "", "", "", "", "y", "", ""}));
+    Listing listing;
+    IdIndex index;
+    std::vector<std::string> events;
+    listing.onSelectCell([&](int column, std::size_t row) {
+        events.push_back(std::to_string(listing.rowCount()) + ":" + std::string(listing.cell(row, column)));
+    });
+    fillGrid(catalogue, listing, index);
+    const DiscFilter filter(catalogue);
+    const auto keys = makeGenreKeys(builtinGenres());
+    std::vector<bool> allGenres(keys.size(), false);
+    allGenres[0] = true;
+
+    struct Step {
+        std::string publisher;
+        std::vector<std::string> events; // row count : StockId in row 1, at each notification
+        std::vector<std::string> rows;   // StockIds of the rows after the run
+    };
+    const std::vector<Step> steps = {
+        {std::string(allPublishersText()), {}, {"10", "20", "30"}}, // K = N: no change, no notification
+        {"y", {"3:20"}, {"20", "30"}},                              // K = 2
+        {"x", {"4:20", "2:10"}, {"10"}},                            // K = 1, row 1 of the run before first
+        {"z", {"4:10", "2:10"}, {""}},                              // K = 0: announced, then cleared
+        {"y", {"4:", "3:20"}, {"20", "30"}},                        // the cleared row announced
+        {std::string(allPublishersText()), {"4:20"}, {"10", "20", "30"}},
+    };
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        SCOPED_TRACE("step " + std::to_string(s));
+        events.clear();
+        filter.run({steps[s].publisher, std::string(), allGenres}, keys, listing);
+        EXPECT_EQ(events, steps[s].events);
+        std::vector<std::string> rows;
+        for (std::size_t row = 1; row < listing.rowCount(); ++row)
+            rows.emplace_back(listing.cell(row, 0));
+        EXPECT_EQ(rows, steps[s].rows);
+    }
+}
+
+// With one record the row count is 2 throughout and never announces; an empty catalogue finds
+// nothing and ends each run with row count 2.
+TEST(DiscFilter, SingleRecordAndEmptyCatalogue) {
+    const auto keys = makeGenreKeys(builtinGenres());
+    std::vector<bool> allGenres(keys.size(), false);
+    allGenres[0] = true;
+    int notifications = 0;
+
+    const auto one = Catalogue::fromBytes(recordLine({"", "7", "A", "", "", "", "", "", "", "", "x", "", ""}));
+    Listing listing;
+    IdIndex index;
+    fillGrid(one, listing, index);
+    listing.onSelectCell([&](int, std::size_t) { ++notifications; });
+    const DiscFilter filter(one);
+    for (const char* publisher : {"x", "z", "x"})
+        EXPECT_EQ(filter.run({std::string(publisher), std::string(), allGenres}, keys, listing).size(),
+                  publisher[0] == 'x' ? 1u : 0u);
+    EXPECT_EQ(notifications, 0);
+
+    const Catalogue empty;
+    Listing emptyListing;
+    fillGrid(empty, emptyListing, index);
+    const DiscFilter emptyFilter(empty);
+    EXPECT_TRUE(
+        emptyFilter.run({std::string(allPublishersText()), std::string(), allGenres}, keys, emptyListing).empty());
+    EXPECT_EQ(emptyListing.rowCount(), 2u);
+    EXPECT_EQ(emptyListing.cell(1, 0), "");
+}
+
+} // namespace
+} // namespace tamvelor
