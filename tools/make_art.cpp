@@ -1,0 +1,430 @@
+// Draws the program's pictures into a resources folder: the banner (banner.jpg), the window
+// icon (icon16.png, icon32.png) and the Windows icon (tamvelor.ico). Everything is painted from
+// code with a fixed seed, so running it again gives the same pictures on the same fonts.
+//
+//   tamvelor_make_art <resources folder>
+
+#include <QColor>
+#include <QConicalGradient>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int BannerWidth = 800;
+constexpr int BannerHeight = 65;
+constexpr int JpegQuality = 90;
+
+const QColor Mauve(0xCC, 0x99, 0xAD);
+const QColor DarkMauve(0xA5, 0x74, 0x88);
+const QColor LightBox(0xFF, 0xEF, 0xDE);
+
+// The minimise and close buttons sit on the banner at x 760..792, y 4..20 and draw no face of
+// their own. Nothing but the plain band goes into this corner, widened to whole 8 × 8 JPEG blocks
+// so that no compression ringing from the address or a square reaches it either.
+const QRect ButtonCorner(744, 0, BannerWidth - 744, 32);
+
+// A small fixed-seed generator (xorshift32): the squares must land in the same places on every run
+// and every platform, which std::rand and the distributions of <random> do not promise.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed)
+        : m_state(seed) {}
+    int below(int bound) {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<int>(m_state % static_cast<std::uint32_t>(bound));
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+QFont sansFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// A silver disc with a rainbow sheen, a clear ring round the centre and the hole filled with holeBrush.
+void paintDisc(QPainter& painter, QPointF centre, double radius, const QBrush& holeBrush) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+
+    QRadialGradient silver(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.6);
+    silver.setColorAt(0.0, QColor(0xFB, 0xFB, 0xFD));
+    silver.setColorAt(0.55, QColor(0xC4, 0xC4, 0xCE));
+    silver.setColorAt(1.0, QColor(0x86, 0x86, 0x94));
+    painter.setBrush(silver);
+    painter.drawEllipse(centre, radius, radius);
+
+    QConicalGradient sheen(centre, 30);
+    const QColor sheenColours[] = {QColor(255, 90, 90, 70),  QColor(255, 220, 80, 70),  QColor(90, 220, 120, 70),
+                                   QColor(80, 170, 255, 70), QColor(190, 110, 255, 70), QColor(255, 90, 90, 0),
+                                   QColor(255, 255, 255, 0), QColor(255, 90, 90, 70)};
+    const int stops = static_cast<int>(std::size(sheenColours));
+    for (int i = 0; i < stops; ++i)
+        sheen.setColorAt(static_cast<double>(i) / (stops - 1), sheenColours[i]);
+    painter.setBrush(sheen);
+    painter.drawEllipse(centre, radius, radius);
+
+    // The clear plastic ring around the hole.
+    painter.setBrush(QColor(0xEE, 0xEE, 0xF4, 200));
+    painter.drawEllipse(centre, radius * 0.38, radius * 0.38);
+    painter.setBrush(holeBrush);
+    painter.drawEllipse(centre, radius * 0.17, radius * 0.17);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x5C, 0x5C, 0x6A), std::max(1.0, radius / 16)));
+    painter.drawEllipse(centre, radius - 0.5, radius - 0.5);
+    painter.restore();
+}
+
+QImage paintBanner() {
+    QImage banner(BannerWidth, BannerHeight, QImage::Format_RGB32);
+    QPainter painter(&banner);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // Light at the top, the window's dark mauve at the bottom; every row is one colour, which keeps
+    // the buttons' corner calm.
+    QLinearGradient band(0, 0, 0, BannerHeight);
+    band.setColorAt(0.0, Mauve.lighter(106));
+    band.setColorAt(0.6, Mauve);
+    band.setColorAt(1.0, DarkMauve);
+    painter.fillRect(banner.rect(), band);
+
+    Scatter scatter(0x7A3E1u);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 170; ++i) {
+        const int size = 2 + scatter.below(7);
+        const QRect square(scatter.below(BannerWidth), scatter.below(BannerHeight), size, size);
+        const int alpha = 25 + scatter.below(60);
+        if (square.intersects(ButtonCorner))
+            continue;
+        painter.fillRect(square, QColor(255, 255, 255, alpha));
+    }
+
+    // A soft light behind the logo lifts it off the band.
+    QRadialGradient glow(QPointF(90, 32), 130);
+    glow.setColorAt(0.0, QColor(255, 255, 255, 70));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.fillRect(QRect(0, 0, 260, BannerHeight), glow);
+
+    paintDisc(painter, QPointF(35, 32.5), 26, band);
+
+    const QFont nameFont = sansFont(34, true);
+    painter.setFont(nameFont);
+    const QPointF nameBase(72, 40);
+    painter.setPen(QColor(0x74, 0x48, 0x5A));
+    painter.drawText(nameBase + QPointF(1.5, 1.5), QStringLiteral("Tamvelor"));
+    painter.setPen(Qt::white);
+    painter.drawText(nameBase, QStringLiteral("Tamvelor"));
+
+    painter.setFont(sansFont(12, true));
+    painter.setPen(LightBox);
+    painter.drawText(QPointF(75, 56), QStringLiteral("каталог дисков"));
+
+    // The shop's address at the upper right, ending short of the buttons' corner.
+    const QFont addressFont = sansFont(13, true);
+    painter.setFont(addressFont);
+    const QRect addressBox(ButtonCorner.left() - 4 - 300, 4, 300, 17);
+    painter.setPen(QColor(0x8A, 0x5A, 0x6E));
+    painter.drawText(addressBox.translated(1, 1), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("www.tamvelor.example"));
+    painter.setPen(Qt::white);
+    painter.drawText(addressBox, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("www.tamvelor.example"));
+
+    painter.end();
+    return banner;
+}
+
+void failJpeg(j_common_ptr info) {
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    std::fprintf(stderr, "make_art: JPEG encoder: %s\n", message);
+    std::exit(1);
+}
+
+// Written with libjpeg itself, the library that reads it back at start-up. No chroma subsampling:
+// the thin white letters on mauve would otherwise bleed colour.
+bool writeJpeg(const QImage& image, const QString& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = failJpeg;
+    jpeg_create_compress(&info);
+
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(rgb.width());
+    info.image_height = static_cast<JDIMENSION>(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, JpegQuality, TRUE);
+    info.optimize_coding = TRUE;
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(size)) == static_cast<qint64>(size) &&
+        file.commit();
+    std::free(buffer);
+    return written;
+}
+
+// The icon is designed on a 32-unit grid and painted straight at its size, not scaled down from a
+// large picture, so that the 16 px version stays sharp.
+QImage paintIcon(int size) {
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+
+    paintDisc(painter, QPointF(18.5, 18.5), 13.5, Qt::transparent);
+    // The hole shows what lies beneath the icon.
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(18.5, 18.5), 13.5 * 0.17, 13.5 * 0.17);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    // An eighth note at the disc's upper left: head low on the left, stem up its right side and a
+    // flag falling to the right. A white rim keeps it readable on dark and on silver.
+    QPainterPath note;
+    QPainterPath head;
+    head.addEllipse(QPointF(0, 0), 4.6, 3.3);
+    note.addPath(QTransform().translate(6.2, 14.2).rotate(-24).map(head));
+    note.addRect(QRectF(8.9, 1.5, 2.4, 12.5));
+    QPainterPath flag;
+    flag.moveTo(10.0, 1.5);
+    flag.cubicTo(10.8, 4.6, 16.8, 5.6, 15.0, 12.0);
+    flag.cubicTo(15.0, 9.0, 12.8, 7.2, 10.0, 5.6);
+    flag.closeSubpath();
+    note.addPath(flag);
+    note.setFillRule(Qt::WindingFill);
+    note = note.simplified();
+
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(note);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(note);
+
+    painter.end();
+    return icon.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The sixteen colours of the standard Windows palette.
+QList<QRgb> windowsColours16() {
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+// A fixed 256-colour palette: a 6 × 6 × 6 colour cube, then a grey ramp between its greys, which
+// suits a mostly silver picture.
+QList<QRgb> colours256() {
+    QList<QRgb> palette;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                palette.append(qRgb(r * 51, g * 51, b * 51));
+    for (int i = 0; palette.size() < 256; ++i) {
+        const int grey = 6 + i * 6;
+        palette.append(qRgb(grey, grey, grey));
+    }
+    return palette;
+}
+
+void putLe16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void putLe32(std::vector<unsigned char>& out, std::uint32_t value) {
+    putLe16(out, value & 0xFFFF);
+    putLe16(out, value >> 16);
+}
+
+// One icon image in the classic form: a bitmap header of twice the height, the palette, the colour
+// indices and a 1-bit mask where set bits are transparent; rows run bottom up, padded to 4 bytes.
+std::vector<unsigned char> paletteIconEntry(const QImage& argb, const QList<QRgb>& palette, int bitsPerPixel) {
+    const int size = argb.width();
+    const QImage opaque = [&] {
+        QImage flat(size, size, QImage::Format_RGB32);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = argb.pixel(x, y);
+                flat.setPixel(x, y, qAlpha(pixel) >= 128 ? (pixel | 0xFF000000u) : qRgb(0, 0, 0));
+            }
+        return flat;
+    }();
+    const QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+
+    const int colourStride = ((size * bitsPerPixel + 31) / 32) * 4;
+    const int maskStride = ((size + 31) / 32) * 4;
+    std::vector<unsigned char> colourBits(static_cast<std::size_t>(colourStride * size), 0);
+    std::vector<unsigned char> maskBits(static_cast<std::size_t>(maskStride * size), 0);
+    for (int y = 0; y < size; ++y) {
+        const int row = size - 1 - y;
+        for (int x = 0; x < size; ++x) {
+            const bool transparent = qAlpha(argb.pixel(x, y)) < 128;
+            const int index = transparent ? 0 : indexed.pixelIndex(x, y);
+            unsigned char& colourByte = colourBits[static_cast<std::size_t>(row * colourStride + x * bitsPerPixel / 8)];
+            if (bitsPerPixel == 8)
+                colourByte = static_cast<unsigned char>(index);
+            else
+                colourByte |= static_cast<unsigned char>(x % 2 == 0 ? index << 4 : index);
+            if (transparent)
+                maskBits[static_cast<std::size_t>(row * maskStride + x / 8)] |=
+                    static_cast<unsigned char>(0x80 >> (x % 8));
+        }
+    }
+
+    std::vector<unsigned char> entry;
+    putLe32(entry, 40);
+    putLe32(entry, static_cast<std::uint32_t>(size));
+    putLe32(entry, static_cast<std::uint32_t>(size * 2));
+    putLe16(entry, 1);
+    putLe16(entry, static_cast<unsigned>(bitsPerPixel));
+    putLe32(entry, 0);
+    putLe32(entry, static_cast<std::uint32_t>(colourBits.size() + maskBits.size()));
+    putLe32(entry, 0);
+    putLe32(entry, 0);
+    putLe32(entry, static_cast<std::uint32_t>(palette.size()));
+    putLe32(entry, 0);
+    for (const QRgb colour : palette) {
+        entry.push_back(static_cast<unsigned char>(qBlue(colour)));
+        entry.push_back(static_cast<unsigned char>(qGreen(colour)));
+        entry.push_back(static_cast<unsigned char>(qRed(colour)));
+        entry.push_back(0);
+    }
+    entry.insert(entry.end(), colourBits.begin(), colourBits.end());
+    entry.insert(entry.end(), maskBits.begin(), maskBits.end());
+    return entry;
+}
+
+// The Windows icon holds each size in 16 and in 256 colours.
+bool writeIco(const QImage& icon16, const QImage& icon32, const QString& path) {
+    struct Entry {
+        const QImage* image;
+        QList<QRgb> palette;
+        int bitsPerPixel;
+    };
+    const Entry entries[] = {{&icon32, colours256(), 8},
+                             {&icon16, colours256(), 8},
+                             {&icon32, windowsColours16(), 4},
+                             {&icon16, windowsColours16(), 4}};
+    const int count = static_cast<int>(std::size(entries));
+
+    std::vector<std::vector<unsigned char>> images;
+    for (const Entry& entry : entries)
+        images.push_back(paletteIconEntry(*entry.image, entry.palette, entry.bitsPerPixel));
+
+    std::vector<unsigned char> file;
+    putLe16(file, 0);
+    putLe16(file, 1);
+    putLe16(file, static_cast<unsigned>(count));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(count);
+    for (int i = 0; i < count; ++i) {
+        const int size = entries[i].image->width();
+        file.push_back(static_cast<unsigned char>(size));
+        file.push_back(static_cast<unsigned char>(size));
+        file.push_back(static_cast<unsigned char>(entries[i].palette.size() < 256 ? entries[i].palette.size() : 0));
+        file.push_back(0);
+        putLe16(file, 1);
+        putLe16(file, static_cast<unsigned>(entries[i].bitsPerPixel));
+        putLe32(file, static_cast<std::uint32_t>(images[i].size()));
+        putLe32(file, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const auto& image : images)
+        file.insert(file.end(), image.begin(), image.end());
+
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size())) ==
+               static_cast<qint64>(file.size()) &&
+           out.commit();
+}
+
+bool writePng(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Painting text needs a GUI application, but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+
+    const QImage icon16 = paintIcon(16);
+    const QImage icon32 = paintIcon(32);
+    const struct {
+        const char* name;
+        bool written;
+    } results[] = {
+        {"banner.jpg", writeJpeg(paintBanner(), folder + QStringLiteral("banner.jpg"))},
+        {"icon16.png", writePng(icon16, folder + QStringLiteral("icon16.png"))},
+        {"icon32.png", writePng(icon32, folder + QStringLiteral("icon32.png"))},
+        {"tamvelor.ico", writeIco(icon16, icon32, folder + QStringLiteral("tamvelor.ico"))},
+    };
+
+    int status = 0;
+    for (const auto& result : results) {
+        if (!result.written) {
+            std::fprintf(stderr, "make_art: cannot write %s in %s\n", result.name, argv[1]);
+            status = 1;
+        }
+    }
+    return status;
+}
