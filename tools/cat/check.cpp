@@ -1,0 +1,486 @@
+#include "tools/cat/check.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
+#include "catalogue/stock_id.h"
+#include "search/disc_filter.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace tamvelor::cat {
+namespace {
+
+constexpr std::string_view kSeparator = "&&";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// Enough of a garbled title to recognise it, not a whole description.
+constexpr std::size_t kSampleBytes = 40;
+
+std::string fieldName(int index) {
+    static constexpr std::array<std::string_view, 13> kNames = {
+        "Field0", "StockId", "RusName", "EngName", "Genre",   "ShortDesc", "LongDesc",
+        "SysReq", "NumCD",   "Price",   "Vendor",  "Creator", "Field12",
+    };
+    if (index >= 0 && static_cast<std::size_t>(index) < kNames.size())
+        return std::string(kNames[index]);
+    return "поле №" + std::to_string(index);
+}
+
+// Russian nouns agree with their number: 1 поле, 2 поля, 5 полей, 11 полей, 21 поле.
+std::string counted(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
+    const std::size_t lastTwo = n % 100;
+    const std::size_t last = n % 10;
+    std::string_view word = many;
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1)
+            word = one;
+        else if (last >= 2 && last <= 4)
+            word = few;
+    }
+    return std::to_string(n) + " " + std::string(word);
+}
+
+std::string quoted(std::string_view cp1251) {
+    return "«" + cp1251ToUtf8(cp1251) + "»";
+}
+
+// The lines of a group besides `own`, the first few named: a thousand discs with one StockId
+// must not make a thousand findings of a thousand numbers each.
+std::string otherLines(const std::vector<std::size_t>& lines, std::size_t own) {
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < lines.size() && named < kNamed; ++i) {
+        if (lines[i] == own)
+            continue;
+        if (named++ > 0)
+            text += ", ";
+        text += std::to_string(lines[i]);
+    }
+    const std::size_t others = lines.size() - 1;
+    if (others > named)
+        text += " и ещё в " + counted(others - named, "строке", "строках", "строках");
+    return text;
+}
+
+bool hasHighByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// Separators as the field split takes them: from the left, without overlap, so "&&&" is one.
+std::size_t countSeparators(std::string_view line) {
+    std::size_t count = 0;
+    for (std::size_t at = line.find(kSeparator); at != std::string_view::npos; at = line.find(kSeparator, at + 2))
+        ++count;
+    return count;
+}
+
+// A line as the field split sees it. Every field the split returns is a view into the line's
+// own bytes (the breaks put in for missing separators are empty views of nothing), so a byte
+// offset can be traced to the field around it.
+class SplitLine {
+public:
+    explicit SplitLine(std::string_view text)
+        : m_text(text) {
+        splitFields(text, m_fields);
+    }
+
+    std::size_t fieldCount() const { return m_fields.size(); }
+
+    int fieldHolding(std::size_t offset) const {
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            if (inLine(m_fields[i]) && begin(i) <= offset && offset < end(i))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    int fieldEndingAt(std::size_t offset) const {
+        for (std::size_t i = m_fields.size(); i-- > 0;)
+            if (inLine(m_fields[i]) && end(i) == offset)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    bool fieldStartsAt(std::size_t offset) const {
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            if (inLine(m_fields[i]) && begin(i) == offset)
+                return true;
+        return false;
+    }
+
+private:
+    static bool inLine(std::string_view field) { return field.data() != nullptr; }
+    std::size_t begin(std::size_t i) const { return static_cast<std::size_t>(m_fields[i].data() - m_text.data()); }
+    std::size_t end(std::size_t i) const { return begin(i) + m_fields[i].size(); }
+
+    std::string_view m_text;
+    std::vector<std::string_view> m_fields;
+};
+
+// stockIdValue gives 0 both for a written zero and for text that is no number. A number worth 0
+// ends in the digit 0, and with that digit raised to 1 it is worth 1 or -1; text that is no
+// number stays worth 0 whatever its last digit, and a number beyond the range stays beyond it.
+bool isStockIdNumber(std::string_view text) {
+    if (stockIdValue(text) != 0)
+        return true;
+    if (text.empty() || text.back() != '0')
+        return false;
+    std::string raised(text);
+    raised.back() = '1';
+    return stockIdValue(raised) != 0;
+}
+
+class Checker {
+public:
+    Checker(std::string_view bytes, const ItemList& genres, const ItemList& publishers)
+        : m_bytes(bytes)
+        , m_genres(genres)
+        , m_publishers(publishers)
+        , m_catalogue(Catalogue::fromBytes(std::string(bytes))) {
+        std::size_t start = 0;
+        for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', start)) {
+            m_lines.push_back(bytes.substr(start, lf - start));
+            start = lf + 1;
+        }
+        m_trailing = bytes.substr(start);
+        m_emptyLine.resize(m_lines.size());
+        for (std::size_t r = 0; r < m_lines.size(); ++r)
+            m_emptyLine[r] = m_lines[r].empty() || m_lines[r] == "\r";
+        m_utf8Line.assign(m_lines.size(), false);
+    }
+
+    CheckReport run() {
+        checkEncoding();
+        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+            if (m_emptyLine[r]) {
+                add(r, FindingKind::SeparatorCount,
+                    "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
+                    "появляется пустая строка");
+                continue;
+            }
+            checkLayout(r);
+            checkTitles(r);
+            checkStockIdText(r);
+        }
+        checkStockIdCollisions();
+        checkGenres();
+        checkVendors();
+        checkTrailingBytes();
+        std::stable_sort(m_findings.begin(), m_findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return {m_catalogue.recordCount(), std::move(m_findings)};
+    }
+
+private:
+    void add(std::size_t record, FindingKind kind, std::string message) {
+        m_findings.push_back({record + 1, kind, std::move(message)});
+    }
+
+    // A garbled text as the window would show it, cut short.
+    std::string sampleOf(std::uint32_t record) const {
+        std::string_view sample = m_catalogue.field(record, RusName);
+        if (!hasHighByte(sample)) {
+            const FieldList fields = m_catalogue.fields(record);
+            const auto found = std::find_if(fields.begin(), fields.end(), hasHighByte);
+            sample = found != fields.end() ? *found : m_lines[record];
+        }
+        return quoted(sample.substr(0, kSampleBytes));
+    }
+
+    void checkEncoding() {
+        if (m_bytes.starts_with(kUtf8Bom))
+            add(0, FindingKind::ByteOrderMark,
+                "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +
+                    cp1251ToUtf8("\xEF \xBB \xBF") + " в начале поля Field0 первой строки");
+
+        std::vector<std::uint32_t> utf8Lines;
+        std::size_t linesWithLetters = 0;
+        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+            std::string_view text = m_lines[r];
+            if (r == 0 && text.starts_with(kUtf8Bom))
+                text.remove_prefix(kUtf8Bom.size());
+            if (!hasHighByte(text))
+                continue;
+            ++linesWithLetters;
+            if (isValidUtf8(text)) {
+                utf8Lines.push_back(r);
+                m_utf8Line[r] = true;
+            }
+        }
+        // A file saved whole in UTF-8 is one mistake, told once; single lines pasted from
+        // elsewhere are told one by one.
+        if (utf8Lines.size() > 1 && utf8Lines.size() == linesWithLetters) {
+            add(utf8Lines.front(), FindingKind::Utf8Text,
+                "файл записан в UTF-8, а не в Windows-1251 (так записаны все " +
+                    counted(utf8Lines.size(), "строка", "строки", "строк") +
+                    " с буквами вне латиницы): русский текст покажется чужими знаками, например " +
+                    sampleOf(utf8Lines.front()));
+            return;
+        }
+        for (std::uint32_t r : utf8Lines)
+            add(r, FindingKind::Utf8Text,
+                "строка записана в UTF-8, а не в Windows-1251: её русский текст покажется чужими знаками, например " +
+                    sampleOf(r));
+    }
+
+    // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
+    void checkLayout(std::uint32_t r) {
+        const std::string_view text = m_lines[r];
+        const std::size_t separators = countSeparators(text);
+        if (separators < kSeparatorsPerRecord) {
+            const std::size_t shift = kSeparatorsPerRecord - separators;
+            const std::string emptyFields =
+                shift == 1 ? "поле Field0 пусто" : "поля Field0–" + fieldName(static_cast<int>(shift - 1)) + " пусты";
+            add(r, FindingKind::SeparatorCount,
+                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
+                    " «&&» вместо 12: каждая часть строки сдвинута на " + counted(shift, "поле", "поля", "полей") +
+                    " дальше — первая часть читается как " + fieldName(static_cast<int>(shift)) + ", а " + emptyFields);
+        } else if (separators > kSeparatorsPerRecord) {
+            const std::size_t extra = separators - kSeparatorsPerRecord;
+            add(r, FindingKind::SeparatorCount,
+                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
+                    " «&&» вместо 12: лишние не делят строку, и последние " +
+                    counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
+        }
+
+        const std::size_t nul = text.find('\0');
+        const std::size_t readEnd = std::min(nul, text.size());
+        const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
+        const std::size_t byte98 = m_utf8Line[r] ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
+        if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
+            return;
+
+        const SplitLine split(text);
+        for (std::size_t at = 0; at < readEnd; ++at) {
+            // A CR before a separator merges with it into one break, and a CR ending the line
+            // breaks nothing; only a CR that starts a field of its own moves the later ones.
+            if (text[at] != '\r' || !split.fieldStartsAt(at + 1))
+                continue;
+            const int broken = split.fieldEndingAt(at);
+            add(r, FindingKind::StrayCarriageReturn,
+                "символ CR (0x0D) на позиции " + std::to_string(at + 1) + " разрывает поле " + fieldName(broken) +
+                    ": текст после него читается как " + fieldName(broken + 1) +
+                    ", и все следующие поля сдвигаются на одно дальше");
+        }
+        if (nul != std::string_view::npos) {
+            const int cut = split.fieldEndingAt(nul);
+            const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
+                                     ? cut
+                                     : static_cast<int>(split.fieldCount());
+            std::string message = "байт NUL (0x00) на позиции " + std::to_string(nul + 1) + " обрывает поле " +
+                                  fieldName(lostFrom) + ": всё, что стоит в строке дальше, не читается";
+            if (split.fieldCount() < static_cast<std::size_t>(kRequiredFields))
+                message += "; у записи остаётся " + counted(split.fieldCount(), "поле", "поля", "полей") +
+                           " из 12, недостающие читаются пустыми";
+            add(r, FindingKind::NulByte, std::move(message));
+        }
+        if (byte98 != std::string_view::npos)
+            add(r, FindingKind::Byte98,
+                "байт 0x98 на позиции " + std::to_string(byte98 + 1) + " в поле " +
+                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа");
+    }
+
+    void checkTitles(std::uint32_t r) {
+        if (m_catalogue.field(r, RusName).empty() && m_catalogue.field(r, EngName).empty())
+            add(r, FindingKind::EmptyTitles,
+                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой");
+    }
+
+    void checkStockIdText(std::uint32_t r) {
+        const std::string_view text = m_catalogue.field(r, StockId);
+        if (isStockIdNumber(text))
+            return;
+        add(r, FindingKind::StockIdNotNumber,
+            text.empty() ? std::string("StockId пуст: его значение 0")
+                         : "StockId " + quoted(text) + " не число: его значение 0");
+    }
+
+    void checkStockIdCollisions() {
+        IdIndex index;
+        index.build(m_catalogue);
+        // Positions ascend, so each group starts with the first position of its value: the one
+        // every text of that value leads to when a result is chosen.
+        std::unordered_map<std::int32_t, std::vector<std::uint32_t>> groups;
+        std::vector<std::int32_t> values; // first-seen order, so the report does not depend on hashing
+        for (std::uint32_t p = 0; p < m_catalogue.recordCount(); ++p) {
+            auto& group = groups[index.idAt(p)];
+            if (group.empty())
+                values.push_back(index.idAt(p));
+            group.push_back(p);
+        }
+        for (std::int32_t value : values) {
+            const auto& group = groups[value];
+            if (group.size() < 2)
+                continue;
+            const std::size_t shownLine = m_catalogue.recordAt(group.front()) + std::size_t{1};
+            std::vector<std::size_t> lines;
+            for (std::uint32_t p : group)
+                lines.push_back(m_catalogue.recordAt(p) + std::size_t{1});
+            std::sort(lines.begin(), lines.end());
+            for (std::size_t line : lines) {
+                const std::size_t r = line - 1;
+                // An empty line is told once, as such; it still counts among the others.
+                if (m_emptyLine[r])
+                    continue;
+                add(r, FindingKind::StockIdCollision,
+                    "StockId " + quoted(m_catalogue.field(static_cast<std::uint32_t>(r), StockId)) +
+                        " имеет значение " + std::to_string(value) + ", как и в " +
+                        (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, line) +
+                        ": при выборе любого из этих дисков показывается запись строки " + std::to_string(shownLine));
+            }
+        }
+    }
+
+    static FilterQuery everyPublisherQuery(std::size_t genreItems) {
+        FilterQuery query;
+        query.publisher = std::string(allPublishersText());
+        query.text = std::string();
+        query.genreTicked.assign(genreItems, false);
+        return query;
+    }
+
+    // Which records a filter run finds, by record number.
+    void markFound(const FilterQuery& query, const std::vector<std::string>& keys, std::vector<bool>& found) const {
+        for (std::uint32_t p : m_filter.matches(query, keys))
+            found[m_catalogue.recordAt(p)] = true;
+    }
+
+    void checkGenres() {
+        if (m_genres.empty())
+            return;
+        const std::vector<std::string> keys = makeGenreKeys(m_genres);
+        std::vector<bool> found(m_catalogue.recordCount(), false);
+        // Each genre item alone, as a customer ticks it; item 0 would switch the criterion off.
+        for (std::size_t k = 1; k < m_genres.size(); ++k) {
+            FilterQuery query = everyPublisherQuery(m_genres.size());
+            query.genreTicked[k] = true;
+            markFound(query, keys, found);
+        }
+        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+            if (found[r] || m_emptyLine[r])
+                continue;
+            const std::string_view genre = m_catalogue.field(r, Genre);
+            add(r, FindingKind::GenreNotFound,
+                (genre.empty() ? std::string("Genre пуст") : "Genre " + quoted(genre)) +
+                    ": ни один пункт списка жанров не находит диск, он виден только при " + quoted(m_genres.front()));
+        }
+    }
+
+    void checkVendors() {
+        // The genre criterion is switched off by a ticked all-genres item, whatever the list.
+        const ItemList allGenres{std::string()};
+        const std::vector<std::string> keys = makeGenreKeys(allGenres);
+        auto publisherQuery = [](std::string publisher) {
+            FilterQuery query = everyPublisherQuery(1);
+            query.genreTicked[0] = true;
+            query.publisher = std::move(publisher);
+            return query;
+        };
+
+        std::vector<bool> found(m_catalogue.recordCount(), false);
+        // A record the item would find without its trailing blanks: the usual slip is a Vendor
+        // that ends with the name, while the item asks for a blank after it.
+        std::vector<std::optional<std::size_t>> foundWithoutBlank(m_catalogue.recordCount());
+        for (std::size_t k = 0; k < m_publishers.size(); ++k) {
+            const std::string& item = m_publishers[k];
+            if (item == allPublishersText() || item == choosePublisherText())
+                continue; // these mean "no publisher criterion" and find every disc
+            markFound(publisherQuery(item), keys, found);
+            const std::size_t kept = item.find_last_not_of(' ');
+            if (kept == std::string::npos || kept + 1 == item.size())
+                continue;
+            std::vector<bool> trimmedFound(m_catalogue.recordCount(), false);
+            markFound(publisherQuery(item.substr(0, kept + 1)), keys, trimmedFound);
+            for (std::uint32_t r = 0; r < trimmedFound.size(); ++r)
+                if (trimmedFound[r] && !foundWithoutBlank[r])
+                    foundWithoutBlank[r] = k;
+        }
+        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+            if (found[r] || m_emptyLine[r])
+                continue;
+            const std::string_view vendor = m_catalogue.field(r, Vendor);
+            std::string message =
+                (vendor.empty() ? std::string("Vendor пуст") : "Vendor " + quoted(vendor)) +
+                ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» или "
+                "«Выберите издателя»";
+            if (foundWithoutBlank[r])
+                message +=
+                    "; пункт " + quoted(m_publishers[*foundWithoutBlank[r]]) + " ищет это имя с пробелом после него";
+            add(r, FindingKind::VendorNotFound, std::move(message));
+        }
+    }
+
+    void checkTrailingBytes() {
+        if (m_trailing.empty())
+            return;
+        std::string message = counted(m_trailing.size(), "байт", "байта", "байт") +
+                              " после последнего перевода строки (LF) не образуют записи и не читаются";
+        if (m_lines.empty() && m_trailing.find('\r') != std::string_view::npos)
+            message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не видит "
+                       "ни одной записи";
+        else
+            message += " (если это запись, допишите после неё перевод строки)";
+        add(m_lines.size(), FindingKind::TrailingBytes, std::move(message));
+    }
+
+    std::string_view m_bytes;
+    const ItemList& m_genres;
+    const ItemList& m_publishers;
+    Catalogue m_catalogue;
+    DiscFilter m_filter{m_catalogue};
+    std::vector<std::string_view> m_lines; // by record number, without the LF
+    std::string_view m_trailing;
+    std::vector<bool> m_emptyLine;
+    std::vector<bool> m_utf8Line;
+    std::vector<Finding> m_findings;
+};
+
+} // namespace
+
+CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers) {
+    return Checker(bytes, genres, publishers).run();
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            return false;
+        if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace tamvelor::cat

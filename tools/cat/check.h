@@ -1,0 +1,49 @@
+#pragma once
+
+// The catalogue checker: everything the format forgives without a word, told line by line,
+// so that whoever prepares bdcd.txt hears of it before the file reaches the shop's PCs.
+
+#include "search/vocabulary.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamvelor::cat {
+
+enum class FindingKind {
+    SeparatorCount,      // not twelve separators, or an empty line
+    StrayCarriageReturn, // a CR that breaks a field and moves the later ones up
+    NulByte,             // the rest of the record is lost
+    TrailingBytes,       // text after the last LF forms no record
+    EmptyTitles,         // RusName and EngName both empty: an empty result line
+    StockIdNotNumber,    // its value is 0
+    StockIdCollision,    // several lines share one value: all lead to the same record
+    ByteOrderMark,
+    Utf8Text,       // valid UTF-8 where Windows-1251 is expected
+    Byte98,         // the one byte with no character in the code page
+    GenreNotFound,  // no genre item finds the disc
+    VendorNotFound, // no publisher item finds the disc
+};
+
+struct Finding {
+    std::size_t line; // 1-based; every LF ends a line, as every LF ends a record
+    FindingKind kind;
+    std::string message; // Russian, UTF-8
+};
+
+struct CheckReport {
+    std::uint32_t recordCount = 0;
+    std::vector<Finding> findings; // ordered by line
+};
+
+// Checks a whole catalogue file. `genres` and `publishers` are the item lists in use
+// (built-in or from the vocabulary files).
+CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers);
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
+bool isValidUtf8(std::string_view text);
+
+} // namespace tamvelor::cat

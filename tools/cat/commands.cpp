@@ -1,0 +1,177 @@
+#include "tools/cat/commands.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
+#include "catalogue/stock_id.h"
+#include "search/disc_filter.h"
+#include "tools/cat/check.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace tamvelor::cat {
+namespace {
+
+// Missing files and folders get words of their own; a plain "cannot open" would leave the
+// user guessing which of the two it was.
+void requireRegularFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(path, error).type();
+    if (type == fs::file_type::not_found)
+        throw InputError("нет такого файла: " + path);
+    if (type == fs::file_type::directory)
+        throw InputError(path + " — это папка, а не файл");
+}
+
+// The catalogue holds Windows-1251 bytes; a character the code page lacks can stand in no
+// record, so such a text finds nothing rather than a look-alike byte.
+std::optional<std::string> catalogueText(std::string_view option, const std::string& utf8, std::ostream& err) {
+    if (!isValidUtf8(utf8))
+        throw InputError("значение " + std::string(option) + " записано не в UTF-8");
+    auto bytes = utf8ToCp1251(utf8);
+    if (!bytes)
+        err << "tamvelor-cat: в значении " << option << " «" << utf8
+            << "» есть знак, которого нет в Windows-1251: такой текст не находит ни одного диска\n";
+    return bytes;
+}
+
+// With no name given only the all-genres item is ticked, as at start-up; each name ticks the
+// items whose text it is, the all-genres item only when named itself.
+std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::string>& names, std::ostream& err) {
+    std::vector<bool> ticked(genres.size(), false);
+    if (names.empty()) {
+        if (!ticked.empty())
+            ticked[0] = true;
+        return ticked;
+    }
+    for (const std::string& name : names) {
+        const auto bytes = catalogueText("--genre", name, err);
+        bool any = false;
+        for (std::size_t k = 0; bytes && k < genres.size(); ++k) {
+            if (genres[k] == *bytes) {
+                ticked[k] = true;
+                any = true;
+            }
+        }
+        if (bytes && !any)
+            err << "tamvelor-cat: в списке жанров нет пункта «" << name << "»\n";
+    }
+    return ticked;
+}
+
+} // namespace
+
+std::string readInputFile(const std::string& path) {
+    requireRegularFile(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw InputError("не удаётся открыть файл " + path);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw InputError("не удаётся прочитать файл " + path);
+    return bytes;
+}
+
+ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
+    if (!file)
+        return builtinGenres();
+    requireRegularFile(*file);
+    try {
+        if (auto items = loadGenreFile(*file))
+            return std::move(*items);
+    } catch (const VocabularyError&) {
+        throw InputError("не удаётся открыть файл " + *file);
+    }
+    err << "tamvelor-cat: в файле жанров " << *file << " нет ни одного пункта, действует встроенный список\n";
+    return builtinGenres();
+}
+
+ItemList publisherList(const std::optional<std::string>& file) {
+    if (!file)
+        return builtinPublishers();
+    requireRegularFile(*file);
+    try {
+        if (auto items = loadVocabularyFile(*file))
+            return std::move(*items);
+    } catch (const VocabularyError&) {
+    }
+    throw InputError("не удаётся открыть файл " + *file);
+}
+
+int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string bytes = readInputFile(options.catalogue);
+    const ItemList genres = genreList(options.genresFile, err);
+    const ItemList publishers = publisherList(options.vendorsFile);
+    const CheckReport report = checkCatalogue(bytes, genres, publishers);
+    for (const Finding& finding : report.findings)
+        out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
+    out << "Записей: " << report.recordCount << ". ";
+    if (report.findings.empty())
+        out << "Замечаний нет.\n";
+    else
+        out << "Замечаний: " << report.findings.size() << ".\n";
+    out.flush();
+    return report.findings.empty() ? kExitOk : kExitFindings;
+}
+
+int runDump(const std::string& catalogue, std::ostream& out) {
+    const Catalogue records = Catalogue::fromBytes(readInputFile(catalogue));
+    IdIndex index;
+    index.build(records);
+    for (std::uint32_t p = 0; p < records.recordCount(); ++p) {
+        nlohmann::ordered_json line;
+        line["position"] = p;
+        line["record"] = records.recordAt(p);
+        line["id"] = index.idAt(p);
+        auto fields = nlohmann::ordered_json::array();
+        // The program's own table gives every byte a character (0x98 one of its own), so the
+        // JSON writer never meets malformed UTF-8.
+        for (std::string_view field : records.fields(records.recordAt(p)))
+            fields.push_back(cp1251ToUtf8(field));
+        line["fields"] = std::move(fields);
+        out << line.dump() << '\n';
+    }
+    out.flush();
+    return kExitOk;
+}
+
+int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+    const Catalogue catalogue = Catalogue::fromBytes(readInputFile(options.catalogue));
+    const ItemList genres = genreList(options.genresFile, err);
+
+    FilterQuery query;
+    query.text = catalogueText("--text", options.text, err);
+    query.publisher = catalogueText("--publisher", options.publisher, err);
+    query.genreTicked = tickedGenres(genres, options.genres, err);
+    query.startupPreset = options.preset;
+
+    const DiscFilter filter(catalogue);
+    const std::vector<std::uint32_t> results = filter.matches(query, makeGenreKeys(genres));
+    for (std::uint32_t p : results) {
+        const std::string line = cp1251ToUtf8(resultLine(catalogue, p));
+        if (options.json) {
+            nlohmann::ordered_json result;
+            result["line"] = line;
+            result["stock_id"] = cp1251ToUtf8(catalogue.fieldAt(p, StockId));
+            result["position"] = p;
+            out << result.dump() << '\n';
+        } else {
+            out << line << '\n';
+        }
+    }
+    if (options.json) {
+        nlohmann::ordered_json count;
+        count["count"] = results.size();
+        out << count.dump() << '\n';
+    } else {
+        out << "Найдено дисков: " << results.size() << '\n';
+    }
+    out.flush();
+    return kExitOk;
+}
+
+} // namespace tamvelor::cat
