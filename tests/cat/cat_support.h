@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamvelor::test {
+
+// A fixture catalogue of the command-line tool's tests.
+std::string catData(const std::string& name);
+
+struct CatRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> outLines() const;
+};
+
+// Runs tamvelor-cat's command line in-process; `args` follow the program name.
+CatRun runCat(const std::vector<std::string>& args);
+
+// Runs the built executable through the shell, so arguments pass as real UTF-8 bytes of argv;
+// stderr is joined to stdout.
+CatRun runCatExecutable(const std::string& shellArgs);
+
+} // namespace tamvelor::test

@@ -1,0 +1,152 @@
+#include "cat_support.h"
+#include "test_support.h"
+
+#include "search/vocabulary.h"
+#include "tools/cat/check.h"
+#include "tools/cat/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace tamvelor::cat {
+namespace {
+
+using test::cp;
+using Kind = FindingKind;
+
+std::string readFixture(const std::string& name) {
+    std::ifstream in(test::catData(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Expected {
+    std::size_t line;
+    Kind kind;
+    const char* says; // a part of the message that tells what moved, what is lost or where it leads
+};
+
+CheckReport checkWithBuiltins(std::string_view bytes) {
+    return checkCatalogue(bytes, builtinGenres(), builtinPublishers());
+}
+
+// The fixture holds one line of each finding; every line gets exactly its own findings, in order,
+// with messages that name the consequence, and the lines around them get none.
+TEST(CatCheck, ReportsEachFindingOnItsLine) {
+    const std::vector<Expected> expected = {
+        {1, Kind::ByteOrderMark, "EF BB BF"},
+        {3, Kind::SeparatorCount,
+         "11 разделителей «&&» вместо 12: каждая часть строки сдвинута на 1 поле дальше — "
+         "первая часть читается как StockId"},
+        {4, Kind::SeparatorCount, "последние 2 части вместе с ними читаются как одно поле Field12"},
+        {5, Kind::StrayCarriageReturn, "разрывает поле Creator: текст после него читается как Field12"},
+        {6, Kind::NulByte, "обрывает поле Creator"},
+        {7, Kind::EmptyTitles, "RusName, и EngName"},
+        {8, Kind::StockIdNotNumber, "StockId «12A» не число: его значение 0"},
+        // The empty line's StockId is worth 0 too, and its empty title sorts first.
+        {8, Kind::StockIdCollision,
+         "как и в строке 15: при выборе любого из этих дисков показывается запись строки 15"},
+        {9, Kind::StockIdCollision,
+         "значение 110, как и в строке 10: при выборе любого из этих дисков показывается "
+         "запись строки 9"},
+        {10, Kind::StockIdCollision, "StockId «$6E» имеет значение 110, как и в строке 9"},
+        {11, Kind::Utf8Text, "«РњСЋ»"},
+        {12, Kind::Byte98, "в поле ShortDesc"},
+        {13, Kind::GenreNotFound, "Genre «Шутер»"},
+        {14, Kind::VendorNotFound,
+         "Vendor «Бука»: ни один пункт списка издателей не находит диск, он виден только при "
+         "«Все издатели» или «Выберите издателя»; пункт «Бука » ищет это имя с пробелом"},
+        {15, Kind::SeparatorCount, "пустая строка"},
+        {16, Kind::TrailingBytes, "13 байт после последнего перевода строки"},
+    };
+    const CheckReport report = checkWithBuiltins(readFixture("findings.txt"));
+    EXPECT_EQ(report.recordCount, 15u);
+    ASSERT_EQ(report.findings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(report.findings[i].message);
+        EXPECT_EQ(report.findings[i].line, expected[i].line);
+        EXPECT_EQ(report.findings[i].kind, expected[i].kind);
+        EXPECT_NE(report.findings[i].message.find(expected[i].says), std::string::npos) << expected[i].says;
+    }
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::size_t, Kind>> findings;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string record(std::string_view id, std::string_view longDesc = "Описание", std::string_view end = "\n") {
+    std::string line = cp("0&&") + std::string(id) + cp("&&Название&&Title&&Гонки&&Коротко&&") + std::string(longDesc) +
+                       cp("&&Windows&&1&&100&&Бука &&Dev&&");
+    return line + std::string(end);
+}
+
+class CatCheckLines : public testing::TestWithParam<LineCase> {};
+
+// Single lines at the edges of each finding: what the field split forgives silently is reported,
+// and what it reads as intended is not.
+TEST_P(CatCheckLines, FindsExactlyThis) {
+    const CheckReport report = checkWithBuiltins(GetParam().bytes);
+    std::vector<std::pair<std::size_t, Kind>> found;
+    for (const Finding& finding : report.findings)
+        found.emplace_back(finding.line, finding.kind);
+    EXPECT_EQ(found, GetParam().findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatCheckLines,
+    testing::Values(
+        LineCase{"WrittenZeroIsANumber", record("$00"), {}}, LineCase{"SignedZeroIsANumber", record(" -0"), {}},
+        LineCase{"TrailingBlankIsNoNumber", record("0 "), {{1, Kind::StockIdNotNumber}}},
+        LineCase{"NumberBeyondTheRangeIsNoNumber", record("2147483650"), {{1, Kind::StockIdNotNumber}}},
+        LineCase{"EmptyStockIdIsNoNumber", record(""), {{1, Kind::StockIdNotNumber}}},
+        LineCase{"CrLfLineEndsAreFine", record("1", "Описание", "\r\n") + record("2", "Описание", "\r\n"), {}},
+        LineCase{"CrBeforeASeparatorIsFine", record("1", cp("Описание") + "\r"), {}},
+        LineCase{"ThreeAmpersandsAreOneSeparator", record("1", cp("Описание&")), {}},
+        LineCase{"StrayCrMovesVendorAway",
+                 record("1", cp("Описание\rдальше")),
+                 {{1, Kind::StrayCarriageReturn}, {1, Kind::VendorNotFound}}},
+        LineCase{"NulCutsTheFieldsAfterIt",
+                 record("1", std::string("Опи\0сание", 17)),
+                 {{1, Kind::NulByte}, {1, Kind::VendorNotFound}}},
+        LineCase{"EmptyLineOfACrLfFile", record("1", "Описание", "\r\n") + "\r\n", {{2, Kind::SeparatorCount}}},
+        LineCase{"LinesEndingInCrAloneGiveNoRecord", "a&&b\rc&&d\r", {{1, Kind::TrailingBytes}}},
+        LineCase{"FileSavedInUtf8IsToldOnce",
+                 "0&&1&&Название&&T&&RPG&&&&&&&&&&&&Doka &&&&\n0&&2&&Ещё&&T&&RPG&&&&&&&&&&&&Doka &&&&\n",
+                 {{1, Kind::Utf8Text}}},
+        LineCase{"Byte98InAUtf8LineIsPartOfALetter",
+                 cp("0&&1&&Гонки&&T&&RPG&&&&&&&&&&&&Doka &&&&\n") + "0&&2&&Игра&&T&&RPG&&&&&&&&&&&&Doka &&&&\n",
+                 {{2, Kind::Utf8Text}}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Vocabulary files replace the built-in lists the check measures against: a genre or publisher
+// that only a file holds is found, and the built-in ones are no longer there.
+TEST(CatCheck, VocabularyFilesReplaceTheBuiltInLists) {
+    test::TempDir dir;
+    const auto vendors = dir.write("vendor.txt", cp("Все издатели\nБука\n1С\n"));
+    const std::string catalogue = test::catData("search.txt");
+    const auto run =
+        test::runCat({"check", catalogue, "--genres", test::catData("genres.txt"), "--vendors", vendors.string()});
+    EXPECT_EQ(run.exitCode, kExitFindings);
+    // "LINE first-word-of-the-message" for each finding.
+    std::vector<std::string> heads;
+    for (const std::string& line : run.outLines()) {
+        if (!line.starts_with(catalogue + ":"))
+            continue;
+        const std::string rest = line.substr(catalogue.size() + 1);
+        const auto colon = rest.find(": ");
+        heads.push_back(rest.substr(0, colon) + " " + rest.substr(colon + 2, rest.find(' ', colon + 2) - colon - 2));
+    }
+    // The file's genres are Шутер and Квест; its publishers Бука and 1С, without Vorive.
+    EXPECT_EQ(heads, (std::vector<std::string>{"1 Genre", "2 Genre", "3 Vendor", "4 Genre", "5 Vendor", "6 пусты",
+                                               "7 Genre"}));
+}
+
+} // namespace
+} // namespace tamvelor::cat

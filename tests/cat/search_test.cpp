@@ -1,0 +1,136 @@
+#include "cat_support.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
+#include "search/disc_filter.h"
+#include "search/vocabulary.h"
+#include "tools/cat/commands.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tamvelor::cat {
+namespace {
+
+// The same query as the window would hand the filter: the controls' texts and check boxes.
+struct WindowQuery {
+    const char* publisher = "Выберите издателя";
+    const char* text = "";
+    std::vector<std::size_t> ticked{0};
+    bool preset = false;
+    bool genreFile = false; // genres.txt instead of the built-in genres
+};
+
+struct SearchCase {
+    const char* name;
+    std::vector<std::string> args; // "@name" stands for a fixture
+    WindowQuery window;
+    std::vector<std::string> titles;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::uint32_t> windowResults(const Catalogue& catalogue, const WindowQuery& window) {
+    const ItemList genres = window.genreFile ? *loadGenreFile(test::catData("genres.txt")) : builtinGenres();
+    FilterQuery query;
+    query.publisher = utf8ToCp1251(window.publisher);
+    query.text = utf8ToCp1251(window.text);
+    query.genreTicked.assign(genres.size(), false);
+    for (std::size_t k : window.ticked)
+        query.genreTicked.at(k) = true;
+    query.startupPreset = window.preset;
+    return DiscFilter(catalogue).matches(query, makeGenreKeys(genres));
+}
+
+class CatSearch : public testing::TestWithParam<SearchCase> {};
+
+// One search finds what the window's filter finds for the same controls, in the same order,
+// with the titles of the result list and each result's StockId text.
+TEST_P(CatSearch, AgreesWithTheWindowsFilter) {
+    const SearchCase& c = GetParam();
+    const std::string path = test::catData("search.txt");
+    std::vector<std::string> args{"search", path, "--json"};
+    for (const std::string& arg : c.args)
+        args.push_back(arg.starts_with("@") ? test::catData(arg.substr(1)) : arg);
+    const auto run = test::runCat(args);
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+
+    const auto lines = run.outLines();
+    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> titles;
+    std::vector<std::uint32_t> positions;
+    const Catalogue catalogue = Catalogue::load(path);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const auto result = nlohmann::json::parse(lines[i]);
+        titles.push_back(result["line"]);
+        positions.push_back(result["position"]);
+        EXPECT_EQ(result["stock_id"], cp1251ToUtf8(catalogue.fieldAt(positions.back(), StockId)));
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(positions, windowResults(catalogue, c.window));
+    EXPECT_EQ(nlohmann::json::parse(lines.back()), nlohmann::json({{"count", c.titles.size()}}));
+}
+
+const std::vector<std::string> kAllTitles = {"Empty Title", "",     "Гонки на выживание", "Мини-игры", "Перегонщик",
+                                             "Тайна маяка", "арбуз"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, CatSearch,
+    testing::Values(
+        SearchCase{"EverythingByDefault", {}, {}, kAllTitles},
+        SearchCase{"StartupPreset", {"--preset"}, {.preset = true}, {"Empty Title", "Тайна маяка"}},
+        SearchCase{"PresetIgnoresThePublisher",
+                   {"--preset", "--publisher", "Бука"},
+                   {.publisher = "Бука", .preset = true},
+                   {"Empty Title", "Тайна маяка"}},
+        SearchCase{"PublisherWithItsTrailingBlank",
+                   {"--publisher", "Бука "},
+                   {.publisher = "Бука "},
+                   {"Гонки на выживание", "Мини-игры"}},
+        SearchCase{"PublisherInLowerCase",
+                   {"--publisher", "бука"},
+                   {.publisher = "бука"},
+                   {"Гонки на выживание", "Мини-игры", "Перегонщик"}},
+        SearchCase{"AllPublishers", {"--publisher", "Все издатели"}, {.publisher = "Все издатели"}, kAllTitles},
+        SearchCase{"AllPublishersTypedInLowerCase", {"--publisher", "все издатели"}, {.publisher = "все издатели"}, {}},
+        SearchCase{"EmptyPublisher", {"--publisher", ""}, {.publisher = ""}, {}},
+        SearchCase{"DigitAndCyrillicEsThenBlank", {"--publisher", "1С "}, {.publisher = "1С "}, {""}},
+        SearchCase{
+            "LowerCaseTextInsideAWord", {"--text", "гон"}, {.text = "гон"}, {"Гонки на выживание", "Перегонщик"}},
+        SearchCase{"TextInTheEnglishTitle", {"--text", "death"}, {.text = "death"}, {"Гонки на выживание"}},
+        SearchCase{"TextOnlyInShortDescFindsNothing", {"--text", "уникальноеслово"}, {.text = "уникальноеслово"}, {}},
+        SearchCase{"TextOutsideTheCodePageFindsNothing", {"--text", "гон✓"}, {.text = "гон✓"}, {}},
+        SearchCase{"OneGenre", {"--genre", "Гонки"}, {.ticked = {5}}, {"Гонки на выживание", "Перегонщик"}},
+        SearchCase{"GenreInsideALongerGenre", {"--genre", "Игры"}, {.ticked = {7}}, {"Мини-игры"}},
+        SearchCase{"TwoGenres",
+                   {"--genre", "Гонки", "--genre", "Квест"},
+                   {.ticked = {5, 9}},
+                   {"", "Гонки на выживание", "Перегонщик", "Тайна маяка"}},
+        SearchCase{
+            "AllGenresWithAnother", {"--genre", "ВСЕ ЖАНРЫ", "--genre", "Квест"}, {.ticked = {0, 9}}, kAllTitles},
+        SearchCase{"GenreOutsideTheCodePageTicksNothing", {"--genre", "Гонки✓"}, {.ticked = {}}, {}},
+        SearchCase{"GenreOfAGenreFile",
+                   {"--genres", "@genres.txt", "--genre", "Шутер"},
+                   {.ticked = {1}, .genreFile = true},
+                   {"Empty Title"}},
+        SearchCase{"GenreFileTicksItsFirstItem", {"--genres", "@genres.txt"}, {.genreFile = true}, kAllTitles}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+// Without --json the output is the result list's lines, an empty title as an empty line, then
+// the count; text the code page cannot hold is named on stderr, not on stdout.
+TEST(CatSearchText, PrintsTheResultLinesThenTheCount) {
+    const auto run = test::runCat({"search", test::catData("search.txt"), "--genre", "Квест"});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.out, "\nТайна маяка\nНайдено дисков: 2\n");
+    EXPECT_EQ(run.err, "");
+
+    const auto unencodable = test::runCat({"search", test::catData("search.txt"), "--text", "✓"});
+    EXPECT_EQ(unencodable.out, "Найдено дисков: 0\n");
+    EXPECT_NE(unencodable.err.find("«✓»"), std::string::npos);
+}
+
+} // namespace
+} // namespace tamvelor::cat
