@@ -1,0 +1,35 @@
+#pragma once
+
+// The lines of the result list: one catalogue position per line, in title order. A line's text
+// is decoded only when the list paints it, so a million results cost one vector of positions.
+
+#include "catalogue/catalogue.h"
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace tamvelor {
+
+class ResultModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    ResultModel(const Catalogue& catalogue, int lineHeight, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Replaces every line at once; views drop their selection and scroll back to the top.
+    void setPositions(std::vector<std::uint32_t> positions);
+    // The catalogue position a line stands for.
+    std::uint32_t positionAt(int line) const { return m_positions[static_cast<std::size_t>(line)]; }
+    const std::vector<std::uint32_t>& positions() const { return m_positions; }
+
+private:
+    const Catalogue& m_catalogue;
+    int m_lineHeight;
+    std::vector<std::uint32_t> m_positions;
+};
+
+} // namespace tamvelor
