@@ -1,32 +1,170 @@
-#include "umain.h"
+#include "ui/umain.h"
 
-#include "platform.h"
+#include "catalogue/fields.h"
+#include "search/disc_filter.h"
+#include "ui/edge_text.h"
+#include "ui/platform.h"
+#include "ui/result_model.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <exception>
+#include <initializer_list>
 
 namespace tamvelor {
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+} // namespace
+
+QPoint firstWindowPosition(QSize screen, QSize window) {
+    // Integer division rounds toward zero, so a screen one pixel too small gives 0, not -1.
+    const int left = (screen.width() - window.width()) / 2;
+    const int top = (screen.height() - window.height()) / 2;
+    return {std::max(left, 0), std::max(top, 0)};
+}
 
 TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_paths(paths)
     , m_progress(progress) {
-    setObjectName("Form1");
-    setWindowTitle("Tamvelor");
+    // The elements exist before the creation sequence runs: loading the catalogue already
+    // shows a record through the listing's notification.
+    createWindow();
+    createFrame();
+    createBanner();
+    createSearchPage();
+    createDetailsPage();
+    setFocusOrder();
+    wireEvents();
     FormCreate();
 }
 
+TForm1::~TForm1() = default;
+
+const std::vector<std::uint32_t>& TForm1::resultPositions() const {
+    return ResultIds->positions();
+}
+
 void TForm1::FormCreate() {
+    using Step = void (TForm1::*)();
+    // A step that fails shows its error and ends the sequence; the window still opens with
+    // what the steps before it set up.
+    static constexpr Step kSteps[] = {
+        &TForm1::loadCatalogueStep,   // 1. the catalogue, the listing and the identifier index
+        &TForm1::setClientSize,       // 2. 800 × 600
+        &TForm1::stayOnTop,           // 3. always on top
+        &TForm1::removeTitleBar,      // 4. no title bar
+        &TForm1::setWindowFontSize,   // 5. 8 pt
+        &TForm1::createKeyLists,      // 6. GenreKeys from the built-in genres, ResultIds empty
+        &TForm1::placeDetailsPage,    // 7. Panel1 over Panel2
+        &TForm1::loadVocabularyFiles, // 8. genre.txt, then vendor.txt
+        &TForm1::tickAllGenres,       // 9. raises no check event
+        &TForm1::runStartupFilter,    // 10. the filter with the publisher preset
+    };
+    for (Step step : kSteps) {
+        try {
+            (this->*step)();
+        } catch (const std::exception& error) {
+            Platform::showError(QString::fromLocal8Bit(error.what()));
+            return;
+        }
+    }
+}
+
+// A catalogue that cannot be read is reported, and the window goes on as with an empty one,
+// so that every later step and handler has a catalogue to work on.
+void TForm1::loadCatalogueStep() {
     try {
         LoadCatalogue();
     } catch (const CatalogueError& error) {
-        // The window still opens, on an empty catalogue, so every handler keeps working.
         Platform::showError(QString::fromLocal8Bit(error.what()));
         m_catalogue = Catalogue();
+        m_filter.reset();
         FillGrid();
     }
-    setFixedSize(800, 600);
+}
+
+void TForm1::setClientSize() {
+    resize(800, 600);
+}
+
+void TForm1::stayOnTop() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void TForm1::removeTitleBar() {
+    setWindowFlag(Qt::FramelessWindowHint, true);
+}
+
+void TForm1::setWindowFontSize() {
+    QFont font = this->font();
+    font.setPixelSize(11); // 8 pt at 96 dots per inch
+    setFont(font);
+}
+
+void TForm1::createKeyLists() {
+    GenreKeys = makeGenreKeys(m_genreItems);
+    ResultIds->setPositions({});
+}
+
+void TForm1::placeDetailsPage() {
+    Panel1->move(2, 66);
+}
+
+void TForm1::loadVocabularyFiles() {
+    if (auto genres = loadGenreFile(m_paths.appDir + "genre.txt")) {
+        setGenreItems(std::move(*genres));
+        GenreKeys = makeGenreKeys(m_genreItems);
+    }
+    if (auto publishers = loadVocabularyFile(m_paths.appDir + "vendor.txt"))
+        setPublisherItems(*publishers);
+}
+
+void TForm1::tickAllGenres() {
+    ChLB1->setChecked(0, true);
+}
+
+void TForm1::runStartupFilter() {
+    StartupPreset = true;
+    ApplyFilter();
+    StartupPreset = false;
+}
+
+// The new items come unticked.
+void TForm1::setGenreItems(ItemList items) {
+    m_genreItems = std::move(items);
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(m_genreItems.size()));
+    for (const std::string& item : m_genreItems)
+        shown.push_back(displayText(item));
+    ChLB1->setItems(shown);
+}
+
+// The text field keeps what it shows; no item becomes the chosen one.
+void TForm1::setPublisherItems(const ItemList& items) {
+    const QString text = VendCB->currentText();
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        shown.push_back(displayText(item));
+    VendCB->clear();
+    VendCB->addItems(shown);
+    VendCB->setCurrentIndex(-1);
+    VendCB->setEditText(text);
 }
 
 void TForm1::LoadCatalogue() {
-    m_detailsShown = false;
+    DetailsShown = false;
+    m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
     FillGrid();
 }
@@ -37,6 +175,88 @@ void TForm1::FillGrid() {
 
 std::int32_t TForm1::FindPositionById(std::string_view stockId) const {
     return m_idIndex.findPositionById(stockId);
+}
+
+const DiscFilter& TForm1::filter() {
+    // Prepared once for the catalogue, which never changes after loading.
+    if (!m_filter)
+        m_filter = std::make_unique<DiscFilter>(m_catalogue);
+    return *m_filter;
+}
+
+void TForm1::ApplyFilter() {
+    FilterQuery query;
+    query.publisher = catalogueText(VendCB->currentText());
+    query.text = catalogueText(RNEdit->text());
+    query.genreTicked = ChLB1->checkStates();
+    query.startupPreset = StartupPreset;
+    // The listing's notifications during the run show a record on the details page.
+    std::vector<std::uint32_t> found = filter().run(query, GenreKeys, SG1);
+    const std::size_t count = found.size();
+
+    for (TLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
+        label->setCaption(kBlank);
+    {
+        // All lines at once, with nothing selected and the first line at the top.
+        const QScopedValueRollback quiet(m_programSelects, true);
+        LB1->setUpdatesEnabled(false);
+        ResultIds->setPositions(std::move(found));
+        LB1->clearSelection();
+        LB1->scrollToTop();
+        LB1->setUpdatesEnabled(true);
+    }
+    GnrCntLbl->setCaption(QString::fromUtf8("Найдено дисков: ") + QString::number(count));
+}
+
+void TForm1::RNEditChange() {
+    ApplyFilter();
+}
+
+void TForm1::ShowRecord(std::int32_t position) {
+    if (position < 0 || static_cast<std::uint32_t>(position) >= m_catalogue.recordCount()) {
+        LoDescRE->setPlainText(kBlank);
+        SysReqRE->setPlainText(kBlank);
+        for (TLabel* label : {VendLbl, PriceLbl, PriceLbl2, ShDescLabel, RFullNLabel, RNLabel, CreatLbl})
+            label->setCaption(kBlank);
+        return;
+    }
+    const auto p = static_cast<std::uint32_t>(position);
+    const auto field = [&](int index) {
+        return displayText(m_catalogue.fieldAt(p, index));
+    };
+    const QString price = field(Price) + QString::fromUtf8(" руб.");
+    LoDescRE->setPlainText(field(LongDesc));
+    SysReqRE->setPlainText(field(SysReq));
+    VendLbl->setCaption(field(Vendor));
+    PriceLbl->setCaption(price);
+    PriceLbl2->setCaption(QString::fromUtf8("Цена: ") + price);
+    IDLbl->setCaption(field(StockId));
+    IDLbl2->setCaption(QString::fromUtf8("ID на складе: ") + field(StockId));
+    ShDescLabel->setCaption(field(ShortDesc));
+    RFullNLabel->setCaption(field(RusName));
+    QString title = field(RusName);
+    if (!m_catalogue.fieldAt(p, EngName).empty())
+        title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");
+    RNLabel->setCaption(title);
+    CreatLbl->setCaption(field(Creator));
+    GenreLbl->setCaption(field(Genre));
+    NOCDLbl->setCaption(field(NumCD));
+}
+
+// Row 1 names its record by position, so a record whose identifier shares its value with an
+// earlier one still shows itself; a row that a run without results cleared names none.
+void TForm1::SG1SelectCell(int /*column*/, std::size_t row) {
+    const auto position = SG1.rowPosition(row);
+    ShowRecord(position ? static_cast<std::int32_t>(*position) : -1);
+}
+
+void TForm1::setVisible(bool visible) {
+    if (visible && !m_placed && isWindow()) {
+        m_placed = true;
+        const QRect screenArea = screen()->geometry();
+        move(screenArea.topLeft() + firstWindowPosition(screenArea.size(), size()));
+    }
+    QWidget::setVisible(visible);
 }
 
 } // namespace tamvelor

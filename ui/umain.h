@@ -5,35 +5,164 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
 #include "catalogue/stock_id.h"
+#include "search/vocabulary.h"
 #include "startup/paths.h"
 
+#include <QPoint>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QTextEdit;
+
 namespace tamvelor {
+
+class DiscFilter;
+class ResultModel;
+class TCheckListBox;
+class TImage;
+class TLabel;
+class TListBox;
+class TShape;
+class TSpeedButton;
+
+// Where a window of `window` size first stands on a screen of `screen` size: centred, each
+// coordinate rounded toward zero and never negative, so a small screen shows the top-left corner.
+QPoint firstWindowPosition(QSize screen, QSize window);
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Builds the window and runs its creation sequence; `progress` is the splash, if any.
     TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
     const Listing& listing() const { return SG1; }
     const IdIndex& idIndex() const { return m_idIndex; }
+    // The catalogue positions of the result list's lines, line for line.
+    const std::vector<std::uint32_t>& resultPositions() const;
+    bool detailsShown() const { return DetailsShown; }
+    bool dragActive() const { return DragActive; }
+    QPoint dragOrigin() const { return DragOrigin; }
 
     void LoadCatalogue();
     void FillGrid();
     std::int32_t FindPositionById(std::string_view stockId) const;
+    // Fills the quick-info area and the details page from the record at `position`; a negative
+    // position blanks them, except the identifier, genre and disc count.
+    void ShowRecord(std::int32_t position);
+    // Runs the disc filter over the search controls and shows its results.
+    void ApplyFilter();
+
+    // Event handlers. None looks at which element raised its event.
+    void RNEditChange();
+    void SG1SelectCell(int column, std::size_t row);
+    void LB1Click();
+    void SG1DblClick();
+    // Setting `Key` to 0 consumes the key.
+    void SG1KeyDown(int& Key);
+    void FormMouseDown(Qt::MouseButton Button, int X, int Y);
+    void FormMouseMove(int X, int Y);
+    void FormMouseUp();
+    void sbMinimizeClick();
+    void sbCloseClick();
+    void Label15Click();
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The window as its definition builds it, region by region.
+    void createWindow();
+    void createFrame();
+    void createBanner();
+    void createSearchPage();
+    void createDetailsPage();
+    void setFocusOrder();
+    void wireEvents();
+
+    // The creation sequence and its ten steps.
     void FormCreate();
+    void loadCatalogueStep();
+    void setClientSize();
+    void stayOnTop();
+    void removeTitleBar();
+    void setWindowFontSize();
+    void createKeyLists();
+    void placeDetailsPage();
+    void loadVocabularyFiles();
+    void tickAllGenres();
+    void runStartupFilter();
+
+    void setGenreItems(ItemList items);
+    void setPublisherItems(const ItemList& items);
+    const DiscFilter& filter();
+    int selectedLine() const;
+    void selectLineQuietly(int line);
+    void hideDetailsPage();
+    bool handleDragEvent(QWidget* element, QEvent* event);
 
     AppPaths m_paths;
     LoadProgress* m_progress;
     Catalogue m_catalogue;
     Listing SG1;
     IdIndex m_idIndex;
-    bool m_detailsShown = false;
+    std::unique_ptr<DiscFilter> m_filter;
+    ItemList m_genreItems;
+    std::vector<std::string> GenreKeys;
+    bool StartupPreset = false;
+    bool DetailsShown = false;
+    bool DragActive = false;
+    QPoint DragOrigin;
+    bool m_placed = false;
+    bool m_programSelects = false;
+
+    // The window's elements, under the names of its definition.
+    TShape* Shape1 = nullptr;
+    TImage* Image1 = nullptr;
+    TSpeedButton* sbMinimize = nullptr;
+    TSpeedButton* sbClose = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel1 = nullptr;
+
+    TLabel* RFullNLabel = nullptr;
+    TLabel* ShDescLabel = nullptr;
+    TLabel* PriceLbl2 = nullptr;
+    TLabel* Label15 = nullptr;
+    TLabel* IDLbl2 = nullptr;
+    TLabel* GnrCntLbl = nullptr;
+    QLineEdit* RNEdit = nullptr;
+    TCheckListBox* ChLB1 = nullptr;
+    QComboBox* VendCB = nullptr;
+    TListBox* LB1 = nullptr;
+    ResultModel* ResultIds = nullptr;
+
+    TLabel* Label5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TLabel* Label8 = nullptr;
+    TLabel* RNLabel = nullptr;
+    TLabel* CreatLbl = nullptr;
+    TLabel* PriceLbl = nullptr;
+    TLabel* VendLbl = nullptr;
+    TLabel* GenreLbl = nullptr;
+    TLabel* NOCDLbl = nullptr;
+    TLabel* Label13 = nullptr;
+    TLabel* IDLbl = nullptr;
+    QTextEdit* LoDescRE = nullptr;
+    QTextEdit* SysReqRE = nullptr;
 };
 
 } // namespace tamvelor

@@ -1,0 +1,229 @@
+// The main window's handlers besides the filter: showing a chosen result, switching between the
+// pages, keys, dragging the frameless window, minimise, close and the rules link.
+
+#include "ui/platform.h"
+#include "ui/result_model.h"
+#include "ui/umain.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTextEdit>
+
+namespace tamvelor {
+
+void TForm1::wireEvents() {
+    // The listing announces its row 1 from inside every change of its row count, loading included.
+    SG1.onSelectCell([this](int column, std::size_t row) { SG1SelectCell(column, row); });
+
+    // Every change of the search text, every publisher typed or chosen and every genre ticked
+    // by the user runs the filter; what the program sets itself runs nothing.
+    connect(RNEdit, &QLineEdit::textChanged, this, &TForm1::RNEditChange);
+    connect(VendCB->lineEdit(), &QLineEdit::textEdited, this, &TForm1::RNEditChange);
+    connect(VendCB, &QComboBox::activated, this, &TForm1::RNEditChange);
+    connect(ChLB1, &TCheckListBox::clickCheck, this, &TForm1::RNEditChange);
+
+    connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_programSelects)
+            LB1Click();
+    });
+    connect(LB1, &TListBox::dblClick, this, &TForm1::SG1DblClick);
+    connect(RNLabel, &TLabel::clicked, this, &TForm1::SG1DblClick);
+    connect(Label13, &TLabel::clicked, this, &TForm1::SG1DblClick);
+    connect(sbMinimize, &QAbstractButton::clicked, this, &TForm1::sbMinimizeClick);
+    connect(sbClose, &QAbstractButton::clicked, this, &TForm1::sbCloseClick);
+    connect(Label15, &TLabel::clicked, this, &TForm1::Label15Click);
+
+    // VendCB has no key handler: Enter, Esc and F3 do nothing there.
+    for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),
+                             static_cast<QWidget*>(LoDescRE), static_cast<QWidget*>(SysReqRE)})
+        control->installEventFilter(this);
+    // The window itself takes its presses through its own mouse handlers.
+    for (QWidget* dragElement : {static_cast<QWidget*>(Image1), Panel2, static_cast<QWidget*>(ShDescLabel), Panel1})
+        dragElement->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Keys also travel up from controls that leave them unhandled; only the bound controls'
+    // own keys count here.
+    const bool keyControl =
+        watched == RNEdit || watched == ChLB1 || watched == LB1 || watched == LoDescRE || watched == SysReqRE;
+    if (keyControl && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        SG1KeyDown(key);
+        // A consumed key does nothing in the control itself.
+        if (key == 0) {
+            keyEvent->accept();
+            return true;
+        }
+        return false;
+    }
+    if (watched == Image1 || watched == Panel2 || watched == ShDescLabel || watched == Panel1)
+        return handleDragEvent(static_cast<QWidget*>(watched), event);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Keys a focused control leaves unhandled travel up to the window as well; the window's own
+// handler serves only the keys that reach it while it holds the focus itself.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
+    int key = event->key();
+    SG1KeyDown(key);
+    if (key == 0)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (!handleDragEvent(this, event))
+        event->ignore();
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!handleDragEvent(this, event))
+        event->ignore();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    if (!handleDragEvent(this, event))
+        event->ignore();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (!handleDragEvent(this, event))
+        event->ignore();
+}
+
+// A drag element answers only presses on its own surface. A press that a control beneath the
+// pointer did not take (a right click on a button, say) travels on to the parent in Qt, and must
+// not arm a drag there.
+bool TForm1::handleDragEvent(QWidget* element, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (element->childAt(at))
+            return false;
+        FormMouseDown(mouse->button(), at.x(), at.y());
+        if (type == QEvent::MouseButtonDblClick && element == Panel1 && mouse->button() == Qt::LeftButton)
+            SG1DblClick();
+        break;
+    case QEvent::MouseMove:
+        FormMouseMove(at.x(), at.y());
+        break;
+    default:
+        FormMouseUp();
+        break;
+    }
+    mouse->accept();
+    return true;
+}
+
+int TForm1::selectedLine() const {
+    const QModelIndexList selected = LB1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TForm1::selectLineQuietly(int line) {
+    const QScopedValueRollback quiet(m_programSelects, true);
+    LB1->selectionModel()->setCurrentIndex(ResultIds->index(line), QItemSelectionModel::ClearAndSelect);
+}
+
+// Hiding a page that holds the focus would pass it on to the next control; the window itself
+// takes it instead, and its own key handler then serves Enter, Esc and F3.
+void TForm1::hideDetailsPage() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && Panel1->isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+    Panel1->hide();
+}
+
+void TForm1::LB1Click() {
+    const int line = selectedLine();
+    if (line < 0)
+        return;
+    // Each line carries its own record: identifiers that share a numeric value never mix.
+    ShowRecord(static_cast<std::int32_t>(ResultIds->positionAt(line)));
+}
+
+void TForm1::SG1DblClick() {
+    DetailsShown = !DetailsShown;
+    if (DetailsShown) {
+        Panel1->show();
+        PriceLbl->move(PriceLbl->x(), Label5->y());
+        VendLbl->move(VendLbl->x(), Label6->y());
+        CreatLbl->move(CreatLbl->x(), Label8->y());
+    } else {
+        hideDetailsPage();
+    }
+    if (ResultIds->rowCount() == 0)
+        return;
+    if (selectedLine() < 0)
+        selectLineQuietly(0);
+    LB1Click();
+}
+
+void TForm1::SG1KeyDown(int& Key) {
+    // Shift, Ctrl and Alt are not looked at: Shift+Enter is Enter.
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        if (ResultIds->rowCount() > 0)
+            SG1DblClick();
+        Key = 0;
+    }
+    if (Key == Qt::Key_Escape) {
+        hideDetailsPage();
+        DetailsShown = false;
+        Key = 0;
+    }
+    if (Key == Qt::Key_F3)
+        RNEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton /*Button*/, int X, int Y) {
+    DragOrigin = QPoint(X, Y);
+    if (!isMaximized())
+        DragActive = true;
+}
+
+// The pressed element moves with the window, so the pointer keeps its place on it and the
+// origin stays valid for the whole drag. Nothing keeps the window on the screen.
+void TForm1::FormMouseMove(int X, int Y) {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !DragActive)
+        return;
+    move(x() + X - DragOrigin.x(), y());
+    move(x(), y() + Y - DragOrigin.y());
+}
+
+void TForm1::FormMouseUp() {
+    DragActive = false;
+}
+
+void TForm1::sbMinimizeClick() {
+    showMinimized();
+}
+
+// Closing the main window ends the program; nothing is asked and nothing is saved.
+void TForm1::sbCloseClick() {
+    close();
+}
+
+void TForm1::Label15Click() {
+    Platform::openDocument(QFile::decodeName(QByteArray::fromStdString(m_paths.rulesPath)));
+}
+
+} // namespace tamvelor
