@@ -1,0 +1,111 @@
+#include "shop.h"
+
+#include "ui/edge_text.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QtTest>
+
+namespace tamvelor::test {
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the test file " + path.toStdString());
+}
+
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+QByteArray cp1251(const QString& text) {
+    const auto bytes = catalogueText(text);
+    if (!bytes)
+        throw std::runtime_error("test text without a Windows-1251 form: " + text.toStdString());
+    return QByteArray::fromStdString(*bytes);
+}
+
+QByteArray catalogueOf(const std::vector<Disc>& discs) {
+    QByteArray bytes;
+    for (const Disc& disc : discs) {
+        const QStringList fields = {
+            "1",        disc.id,    disc.rus,    disc.eng,     disc.genre, disc.shortDesc, disc.longDesc, disc.sysReq,
+            disc.discs, disc.price, disc.vendor, disc.creator, "x"};
+        bytes += cp1251(fields.join("&&")) + '\n';
+    }
+    return bytes;
+}
+
+QByteArray linesOf(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += cp1251(line) + "\r\n";
+    return bytes;
+}
+
+Shop::Shop(const QByteArray& catalogue, const BesideProgram& files) {
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    writeFile(path("bdcd.txt"), catalogue);
+    if (files.genre)
+        writeFile(path("genre.txt"), *files.genre);
+    if (files.vendor)
+        writeFile(path("vendor.txt"), *files.vendor);
+    // Opens like a plain file and then fails every read: root cannot read it either.
+    if (files.unreadableGenre && !QFile::link("/proc/self/mem", path("genre.txt")))
+        throw std::runtime_error("cannot make an unreadable genre.txt");
+
+    Platform::observeBoxes([this](const BoxRequest& box) { m_boxes.push_back(box); });
+    QApplication::setApplicationName("Tamvelor");
+    AppPaths paths;
+    paths.appDir = local(m_dir.path() + "/");
+    paths.catalogPath = local(path("bdcd.txt"));
+    paths.rulesPath = local(path("rules.html"));
+    m_window = std::make_unique<TForm1>(paths, nullptr);
+}
+
+Shop::~Shop() {
+    m_window.reset();
+    Platform::observeBoxes(nullptr);
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const char32_t character : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&character, 1), Qt::NoModifier);
+}
+
+DocumentLog::DocumentLog() {
+    QDesktopServices::setUrlHandler("file", this, "open");
+}
+
+DocumentLog::~DocumentLog() {
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void DocumentLog::open(const QUrl& url) {
+    opened.push_back(url);
+}
+
+QPoint checkBoxCentre(QListWidget* list, int item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(item));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+QStringList lineTexts(const QAbstractItemView* view) {
+    QStringList texts;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts.push_back(model->index(row, 0).data().toString());
+    return texts;
+}
+
+} // namespace tamvelor::test

@@ -1,0 +1,196 @@
+// One record on screen: the quick-info area and the details page, the blank presentation, and
+// the listing's notification that shows the record of its row 1.
+
+#include "support/shop.h"
+
+#include "ui/umain.h"
+#include "ui/widgets.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace tamvelor;
+using namespace tamvelor::test;
+
+namespace {
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+const Disc kFull = {.id = "1043",
+                    .rus = "Пример",
+                    .eng = "Example",
+                    .genre = "Квест",
+                    .shortDesc = "Коротко",
+                    .longDesc = "Длинное описание",
+                    .sysReq = "Windows 98",
+                    .discs = "2",
+                    .price = "250",
+                    .vendor = "Vorive",
+                    .creator = "Studio"};
+
+// The thirteen controls that a record fills, by name, with their texts.
+QStringList presentation(Shop& shop) {
+    QStringList texts;
+    for (const char* name : {"RFullNLabel", "ShDescLabel", "PriceLbl2", "IDLbl2", "RNLabel", "GenreLbl", "NOCDLbl",
+                             "PriceLbl", "VendLbl", "CreatLbl", "IDLbl"})
+        texts.push_back(QString(name) + "=" + shop.find<TLabel>(name)->text());
+    for (const char* name : {"LoDescRE", "SysReqRE"})
+        texts.push_back(QString(name) + "=" + shop.find<QTextEdit>(name)->toPlainText());
+    return texts;
+}
+
+} // namespace
+
+class TestShowRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeRecordThenBlank();
+    void titlesPricesAndIds_data();
+    void titlesPricesAndIds();
+    void everyTextIsPlain();
+    void clearedListingRowShowsBlank();
+};
+
+// Every control gets its field; a negative position then blanks nine controls and leaves the
+// identifier, genre and disc count of the record before.
+void TestShowRecord::wholeRecordThenBlank() {
+    Shop shop(catalogueOf({kFull, {.id = "9", .rus = "Другое"}}));
+    shop.window().ShowRecord(1);
+    const QStringList shown = {"RFullNLabel=" + u("Пример"),
+                               "ShDescLabel=" + u("Коротко"),
+                               "PriceLbl2=" + u("Цена: 250 руб."),
+                               "IDLbl2=" + u("ID на складе: 1043"),
+                               "RNLabel=" + u("Пример (Example)"),
+                               "GenreLbl=" + u("Квест"),
+                               "NOCDLbl=2",
+                               "PriceLbl=" + u("250 руб."),
+                               "VendLbl=Vorive",
+                               "CreatLbl=Studio",
+                               "IDLbl=1043",
+                               "LoDescRE=" + u("Длинное описание"),
+                               "SysReqRE=Windows 98"};
+    QCOMPARE(presentation(shop), shown);
+    shop.window().ShowRecord(1);
+    QCOMPARE(presentation(shop), shown);
+
+    shop.window().ShowRecord(-1);
+    const QStringList blank = {"RFullNLabel= ", "ShDescLabel= ",
+                               "PriceLbl2= ",   "IDLbl2=" + u("ID на складе: 1043"),
+                               "RNLabel= ",     "GenreLbl=" + u("Квест"),
+                               "NOCDLbl=2",     "PriceLbl= ",
+                               "VendLbl= ",     "CreatLbl= ",
+                               "IDLbl=1043",    "LoDescRE= ",
+                               "SysReqRE= "};
+    QCOMPARE(presentation(shop), blank);
+}
+
+void TestShowRecord::titlesPricesAndIds_data() {
+    QTest::addColumn<QString>("rus");
+    QTest::addColumn<QString>("eng");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("expected"); // RNLabel, RFullNLabel, PriceLbl, PriceLbl2, IDLbl, IDLbl2
+
+    QTest::newRow("English title in brackets")
+        << u("Пример") << "Example"
+        << "250"
+        << "1043" << QStringList{u("Пример (Example)"), u("Пример"), u("250 руб."),
+                                 u("Цена: 250 руб."),   "1043",      u("ID на складе: 1043")};
+    QTest::newRow("empty English title: the Russian title alone")
+        << u("Пример") << ""
+        << "250"
+        << "1043"
+        << QStringList{u("Пример"), u("Пример"), u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")};
+    QTest::newRow("a blank English title is not empty")
+        << u("Пример") << " "
+        << "250"
+        << "1043" << QStringList{u("Пример ( )"),     u("Пример"), u("250 руб."),
+                                 u("Цена: 250 руб."), "1043",      u("ID на складе: 1043")};
+    QTest::newRow("empty Russian title") << ""
+                                         << "Example"
+                                         << "250"
+                                         << "1043" << QStringList{" (Example)",        "",     u("250 руб."),
+                                                                  u("Цена: 250 руб."), "1043", u("ID на складе: 1043")};
+    QTest::newRow("empty price and stock id")
+        << u("Пример") << ""
+        << ""
+        << "" << QStringList{u("Пример"), u("Пример"), u(" руб."), u("Цена:  руб."), "", u("ID на складе: ")};
+    QTest::newRow("fields shown exactly as stored")
+        << u(" Пример ") << "Ex  ample"
+        << " 1 000 "
+        << "00x" << QStringList{u(" Пример  (Ex  ample)"), u(" Пример "), u(" 1 000  руб."),
+                                u("Цена:  1 000  руб."),   "00x",         u("ID на складе: 00x")};
+    QTest::newRow("ampersand and markup are text") << "Tom & Jerry <b>1</b>"
+                                                   << "<img src=\"/etc/passwd\">"
+                                                   << "&5"
+                                                   << "&1"
+                                                   << QStringList{"Tom & Jerry <b>1</b> (<img src=\"/etc/passwd\">)",
+                                                                  "Tom & Jerry <b>1</b>",
+                                                                  u("&5 руб."),
+                                                                  u("Цена: &5 руб."),
+                                                                  "&1",
+                                                                  u("ID на складе: &1")};
+}
+
+// The title with its English title in brackets, the price with its unit and the identifier with
+// its caption, joined with nothing between them and nothing trimmed.
+void TestShowRecord::titlesPricesAndIds() {
+    QFETCH(QString, rus);
+    QFETCH(QString, eng);
+    QFETCH(QString, price);
+    QFETCH(QString, id);
+    QFETCH(QStringList, expected);
+
+    Disc disc = kFull;
+    disc.rus = rus;
+    disc.eng = eng;
+    disc.price = price;
+    disc.id = id;
+    Shop shop(catalogueOf({disc}));
+    shop.window().ShowRecord(0);
+    const QStringList shown = {shop.find<TLabel>("RNLabel")->text(),  shop.find<TLabel>("RFullNLabel")->text(),
+                               shop.find<TLabel>("PriceLbl")->text(), shop.find<TLabel>("PriceLbl2")->text(),
+                               shop.find<TLabel>("IDLbl")->text(),    shop.find<TLabel>("IDLbl2")->text()};
+    QCOMPARE(shown, expected);
+}
+
+// Catalogue text is never read as markup or mnemonics: every label is plain text, and the text
+// boxes hold exactly the field, tags included.
+void TestShowRecord::everyTextIsPlain() {
+    Disc disc = kFull;
+    disc.longDesc = "<b>bold</b> & <img src=\"/etc/passwd\">";
+    disc.sysReq = "<i>x</i>";
+    Shop shop(catalogueOf({disc}));
+    shop.window().ShowRecord(0);
+    for (TLabel* label : shop.window().findChildren<TLabel*>())
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    QCOMPARE(shop.find<QTextEdit>("LoDescRE")->toPlainText(), disc.longDesc);
+    QCOMPARE(shop.find<QTextEdit>("SysReqRE")->toPlainText(), disc.sysReq);
+    QVERIFY(!shop.find<QTextEdit>("LoDescRE")->acceptRichText());
+}
+
+// The listing names its row 1 by position: a run without results clears the row, and the next
+// run's notification shows the blank presentation rather than a record of identifier value 0.
+void TestShowRecord::clearedListingRowShowsBlank() {
+    Shop shop(catalogueOf({{.id = "abc", .rus = u("Альфа"), .vendor = "Other"},
+                           {.id = "7", .rus = u("Бета"), .shortDesc = "b", .vendor = "Other"},
+                           {.id = "8", .rus = u("Гамма"), .vendor = "Other"}}));
+    // No Vorive disc: the start-up run notified once with the row that loading left, Альфа.
+    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), u("Альфа"));
+    shop.window().show();
+    typeText(shop.find<QLineEdit>("RNEdit"), "z");
+    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), QString(" "));
+    QCOMPARE(shop.find<TLabel>("IDLbl")->text(), QString("abc"));
+    // Erasing lists all three, and the run's only notification reads the cleared row again.
+    QTest::keyClick(shop.find<QLineEdit>("RNEdit"), Qt::Key_Backspace);
+    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), QString(" "));
+    // One result: the row count drops to 2 and row 1 names it.
+    typeText(shop.find<QLineEdit>("RNEdit"), u("е"));
+    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), u("Бета"));
+}
+
+QTEST_MAIN(TestShowRecord)
+#include "tst_showrecord.moc"
