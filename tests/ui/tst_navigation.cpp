@@ -1,0 +1,445 @@
+// Navigation as a person does it: choosing results, opening and closing the details page with
+// the mouse and the keys, where the focus goes, dragging the window, minimise, close and the
+// rules link.
+
+#include "support/shop.h"
+
+#include "ui/umain.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tamvelor;
+using namespace tamvelor::test;
+
+namespace {
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+const std::vector<Disc> kDiscs = {
+    {.id = "1", .rus = "Альфа", .vendor = "Vorive"},
+    {.id = "2", .rus = "Бета", .vendor = "Vorive"},
+    {.id = "3", .rus = "Гамма", .vendor = "Vorive"},
+    {.id = "4", .rus = "Дельта", .vendor = "Vorive"},
+};
+
+// A key pressed on the keyboard: it goes to whatever holds the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused, "nothing holds the focus");
+    QTest::keyClick(focused, key, modifiers);
+}
+
+QPoint lineCentre(QListView* list, int line) {
+    return list->visualRect(list->model()->index(line, 0)).center();
+}
+
+// Records which keys reach a widget, own or passed up from a child.
+struct KeyLog : QObject {
+    QList<int> keys;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+class Session {
+public:
+    explicit Session(const std::vector<Disc>& discs = kDiscs)
+        : shop(catalogueOf(discs)) {
+        window().show();
+        if (!QTest::qWaitForWindowActive(&window()))
+            throw std::runtime_error("the window did not become active");
+    }
+    TForm1& window() { return shop.window(); }
+    QListView* results() { return shop.find<QListView>("LB1"); }
+    QLineEdit* search() { return shop.find<QLineEdit>("RNEdit"); }
+    QWidget* details() { return shop.find<QWidget>("Panel1"); }
+    QString title() { return shop.find<TLabel>("RNLabel")->text(); }
+    int selectedLine() {
+        const QModelIndexList selected = results()->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? -1 : selected.first().row();
+    }
+    void emptyTheResults() {
+        typeText(search(), "zzz");
+        QCOMPARE(results()->model()->rowCount(), 0);
+    }
+
+    Shop shop;
+};
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void pageStates_data();
+    void pageStates();
+    void keys_data();
+    void keys();
+    void escapeInTheDescriptionLeavesTheFocusWithTheWindow();
+    void arrowKeysInTheCoveredListShowOnTheOpenPage();
+    void f3UnderTheOpenPageAndTypingReruns();
+    void eachLineShowsItsOwnRecord();
+    void drag_data();
+    void drag();
+    void pressedElementKeepsThePointer();
+    void rulesLinkOpensTheRulesPage();
+    void minimise();
+    void closeEndsTheProgram();
+};
+
+void TestNavigation::pageStates_data() {
+    QTest::addColumn<QString>("from"); // "search" or "details"
+    QTest::addColumn<bool>("items");   // whether the result list has lines
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("toDetails");
+    QTest::addColumn<QString>("shown"); // the title on the details page afterwards
+    QTest::addColumn<int>("selected");  // the selected line afterwards, -1 for none
+
+    // Before each event the page shows Дельта, which no event below selects: a page that still
+    // shows it was left as it was. From the details page Бета is the selected result.
+    const QString unchanged = u("Дельта");
+    const auto row = [](const char* name, const char* from, bool items, const char* event, bool toDetails,
+                        const QString& shown, int selected) {
+        QTest::newRow(name) << QString(from) << items << QString(event) << toDetails << shown << selected;
+    };
+    row("double click on a line shows it and opens", "search", true, "double click line 1", true, u("Бета"), 1);
+    row("double click below the lines opens the first", "search", true, "double click below", true, u("Альфа"), 0);
+    row("double click on an empty list opens as it was", "search", false, "double click below", true, unchanged, -1);
+    row("Enter opens with the first result", "search", true, "Enter", true, u("Альфа"), 0);
+    row("Enter with no results does nothing", "search", false, "Enter", false, unchanged, -1);
+    row("Esc on the search page does nothing", "search", true, "Esc", false, unchanged, -1);
+    row("the title closes and shows the selection", "details", true, "click title", false, u("Бета"), 1);
+    row("the back link closes", "details", true, "click back link", false, u("Бета"), 1);
+    row("double click on a bare strip closes", "details", true, "double click strip", false, u("Бета"), 1);
+    row("Enter closes", "details", true, "Enter", false, u("Бета"), 1);
+    row("Esc closes and shows nothing", "details", true, "Esc", false, unchanged, 1);
+    row("the title closes an empty list's page", "details", false, "click title", false, unchanged, -1);
+    row("a strip closes an empty list's page", "details", false, "double click strip", false, unchanged, -1);
+    row("Enter with no results leaves the page open", "details", false, "Enter", true, unchanged, -1);
+    row("Esc closes an empty list's page", "details", false, "Esc", false, unchanged, -1);
+}
+
+// The two pages and their transitions: which event opens or closes the details page, and which
+// record the page then shows.
+void TestNavigation::pageStates() {
+    QFETCH(QString, from);
+    QFETCH(bool, items);
+    QFETCH(QString, event);
+    QFETCH(bool, toDetails);
+    QFETCH(QString, shown);
+    QFETCH(int, selected);
+
+    Session session;
+    if (from == "details") {
+        // Choose Бета, open the page with Enter in the list; or open it from the search edit
+        // and type until nothing is found, the focus staying in the edit under the page.
+        if (items) {
+            QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 1));
+            press(Qt::Key_Return);
+        } else {
+            press(Qt::Key_Return);
+            session.emptyTheResults();
+        }
+        QVERIFY(session.details()->isVisible());
+    } else if (!items) {
+        session.emptyTheResults();
+    }
+    session.window().ShowRecord(3);
+
+    if (event == "double click line 1")
+        QTest::mouseDClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 1));
+    else if (event == "double click below")
+        QTest::mouseDClick(session.results()->viewport(), Qt::LeftButton, {}, QPoint(20, 250));
+    else if (event == "Enter")
+        press(Qt::Key_Return);
+    else if (event == "Esc")
+        press(Qt::Key_Escape);
+    else if (event == "click title")
+        QTest::mouseClick(session.shop.find<QWidget>("RNLabel"), Qt::LeftButton);
+    else if (event == "click back link")
+        QTest::mouseClick(session.shop.find<QWidget>("Label13"), Qt::LeftButton, {}, QPoint(5, 5));
+    else if (event == "double click strip")
+        QTest::mouseDClick(session.details(), Qt::LeftButton, {}, QPoint(2, 200));
+
+    QCOMPARE(session.window().detailsShown(), toDetails);
+    QCOMPARE(session.details()->isVisible(), toDetails);
+    QCOMPARE(session.title(), shown);
+    QCOMPARE(session.selectedLine(), selected);
+}
+
+void TestNavigation::keys_data() {
+    QTest::addColumn<QString>("page");    // the page shown when the key is pressed
+    QTest::addColumn<QString>("control"); // the control holding the focus
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("pageAfter");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<bool>("passedOn"); // the key went on past the control: not consumed
+
+    const auto row = [](const char* name, const char* page, const char* control, bool items, Qt::Key key,
+                        Qt::KeyboardModifiers modifiers, const char* pageAfter, const char* focusAfter, bool passedOn) {
+        QTest::newRow(name) << QString(page) << QString(control) << items << int(key) << int(modifiers)
+                            << QString(pageAfter) << QString(focusAfter) << passedOn;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    row("Enter in the search edit", "search", "RNEdit", true, Qt::Key_Return, none, "details", "RNEdit", false);
+    row("keypad Enter in the list", "search", "LB1", true, Qt::Key_Enter, Qt::KeypadModifier, "details", "LB1", false);
+    row("Shift+Enter acts as Enter", "search", "ChLB1", true, Qt::Key_Return, Qt::ShiftModifier, "details", "ChLB1",
+        false);
+    row("Enter without results is consumed", "search", "RNEdit", false, Qt::Key_Return, none, "search", "RNEdit",
+        false);
+    row("Enter in the description closes", "details", "LoDescRE", true, Qt::Key_Return, none, "search", "Form1", false);
+    row("Esc in the list", "details", "LB1", true, Qt::Key_Escape, none, "search", "LB1", false);
+    row("Ctrl+Esc acts as Esc", "details", "RNEdit", true, Qt::Key_Escape, Qt::ControlModifier, "search", "RNEdit",
+        false);
+    row("Esc in the requirements", "details", "SysReqRE", true, Qt::Key_Escape, none, "search", "Form1", false);
+    row("F3 moves the focus and is not consumed", "search", "LB1", true, Qt::Key_F3, none, "search", "RNEdit", true);
+    row("F3 from the open page", "details", "LoDescRE", true, Qt::Key_F3, none, "details", "RNEdit", true);
+    row("the publisher box has no key handler: Enter", "search", "VendCB", true, Qt::Key_Return, none, "search",
+        "VendCB", true);
+    row("the publisher box has no key handler: Esc", "details", "VendCB", true, Qt::Key_Escape, none, "details",
+        "VendCB", true);
+    row("the publisher box has no key handler: F3", "search", "VendCB", true, Qt::Key_F3, none, "search", "VendCB",
+        true);
+}
+
+// Enter toggles the page when there are results, Esc closes it, F3 goes to the search edit;
+// modifiers are not looked at; Enter and Esc are consumed, F3 is not.
+void TestNavigation::keys() {
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(bool, items);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, pageAfter);
+    QFETCH(QString, focusAfter);
+    QFETCH(bool, passedOn);
+
+    Session session;
+    if (!items)
+        session.emptyTheResults();
+    if (page == "details") {
+        session.window().SG1DblClick();
+        QVERIFY(session.details()->isVisible());
+    }
+    QWidget* focused = session.shop.find<QWidget>(control.toLatin1().constData());
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    KeyLog passed;
+    focused->parentWidget()->installEventFilter(&passed);
+    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    focused->parentWidget()->removeEventFilter(&passed);
+
+    QCOMPARE(session.details()->isVisible(), pageAfter == "details");
+    QCOMPARE(session.window().detailsShown(), pageAfter == "details");
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    QCOMPARE(passed.keys.contains(key), passedOn);
+}
+
+// Hiding the page that holds the focus leaves it with the window, whose own keys then work.
+void TestNavigation::escapeInTheDescriptionLeavesTheFocusWithTheWindow() {
+    Session session;
+    press(Qt::Key_Return);
+    QVERIFY(session.details()->isVisible());
+    QTest::mouseClick(session.shop.find<QTextEdit>("LoDescRE")->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(QApplication::focusWidget(), session.shop.find<QWidget>("LoDescRE"));
+
+    press(Qt::Key_Escape);
+    QVERIFY(!session.details()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), &session.window());
+    press(Qt::Key_Return);
+    QVERIFY(session.details()->isVisible());
+    QCOMPARE(session.title(), u("Альфа"));
+    press(Qt::Key_Escape);
+    QVERIFY(!session.details()->isVisible());
+    press(Qt::Key_F3);
+    QCOMPARE(QApplication::focusWidget(), session.search());
+}
+
+// While the page covers the list that holds the focus, the arrow keys move the selection and
+// each new selection shows on the open page.
+void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
+    Session session;
+    QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 0));
+    QCOMPARE(session.shop.find<TLabel>("RFullNLabel")->text(), u("Альфа"));
+    press(Qt::Key_Return);
+    QVERIFY(session.details()->isVisible());
+    press(Qt::Key_Down);
+    QCOMPARE(session.title(), u("Бета"));
+    press(Qt::Key_Down);
+    QCOMPARE(session.title(), u("Гамма"));
+    QCOMPARE(session.shop.find<TLabel>("IDLbl")->text(), QString("3"));
+    QVERIFY(session.details()->isVisible());
+}
+
+// F3 with the page open moves the focus under it; typing there reruns the filter, and the page
+// changes to the run's first result while staying open.
+void TestNavigation::f3UnderTheOpenPageAndTypingReruns() {
+    Session session;
+    session.results()->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(session.title(), u("Альфа"));
+    press(Qt::Key_F3);
+    QCOMPARE(QApplication::focusWidget(), session.search());
+    typeText(session.search(), u("гам"));
+    QCOMPARE(lineTexts(session.results()), QStringList{u("Гамма")});
+    QVERIFY(session.details()->isVisible());
+    QCOMPARE(session.title(), u("Гамма"));
+}
+
+// Identifiers 12 and 012 share a numeric value, yet each line, the Enter key and the listing's
+// notification show the line's own record.
+void TestNavigation::eachLineShowsItsOwnRecord() {
+    Session session({{.id = "12", .rus = u("Альфа"), .vendor = "Vorive"},
+                     {.id = "012", .rus = u("Бета"), .vendor = "Vorive"},
+                     {.id = "x", .rus = u("Гамма"), .vendor = "Vorive"},
+                     {.id = "y", .rus = u("Дельта"), .vendor = "Vorive"}});
+    const auto click = [&](int line) {
+        QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), line));
+        return session.shop.find<TLabel>("IDLbl2")->text();
+    };
+    QCOMPARE(click(1), u("ID на складе: 012"));
+    QCOMPARE(click(0), u("ID на складе: 12"));
+    QCOMPARE(click(3), u("ID на складе: y"));
+    QCOMPARE(click(2), u("ID на складе: x"));
+    press(Qt::Key_Return);
+    QCOMPARE(session.title(), u("Гамма"));
+    press(Qt::Key_Escape);
+    typeText(session.search(), u("бет"));
+    QCOMPARE(session.shop.find<TLabel>("IDLbl")->text(), QString("012"));
+}
+
+void TestNavigation::drag_data() {
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QPoint>("at"); // in the element's coordinates
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<bool>("moves");
+
+    const auto row = [](const char* name, const char* element, QPoint at, Qt::MouseButton button, bool maximised,
+                        bool armed, bool moves) {
+        QTest::newRow(name) << QString(element) << at << int(button) << maximised << armed << moves;
+    };
+    row("left press on the banner", "Image1", {300, 40}, Qt::LeftButton, false, true, true);
+    row("right press arms but moves nothing", "Image1", {300, 40}, Qt::RightButton, false, true, false);
+    row("the short description drags", "ShDescLabel", {7, 9}, Qt::LeftButton, false, true, true);
+    row("a bare strip of the details page", "Panel1", {2, 300}, Qt::LeftButton, false, true, true);
+    row("the window's own right column", "Form1", {799, 300}, Qt::LeftButton, false, true, true);
+    row("the minimise button", "sbMinimize", {8, 8}, Qt::LeftButton, false, false, false);
+    row("the close button", "sbClose", {8, 8}, Qt::LeftButton, false, false, false);
+    row("a right press on a button", "sbClose", {8, 8}, Qt::RightButton, false, false, false);
+    row("a shape of the search page", "Shape9", {10, 200}, Qt::LeftButton, false, false, false);
+    row("a maximised window does not arm", "Image1", {300, 40}, Qt::LeftButton, true, false, false);
+}
+
+// A press on a drag element arms the drag unless the window is maximised and keeps the press
+// point in the element's own coordinates; moves with the left button down carry the window by
+// the pointer's travel; the release disarms. Presses elsewhere start nothing.
+void TestNavigation::drag() {
+    QFETCH(QString, element);
+    QFETCH(QPoint, at);
+    QFETCH(int, button);
+    QFETCH(bool, maximised);
+    QFETCH(bool, armed);
+    QFETCH(bool, moves);
+
+    Session session;
+    TForm1& window = session.window();
+    if (maximised) {
+        window.showMaximized();
+        QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
+    }
+    if (element == "Panel1")
+        window.SG1DblClick();
+    QWidget* pressed = element == "Form1" ? static_cast<QWidget*>(&window)
+                                          : session.shop.find<QWidget>(element.toLatin1().constData());
+    QWindow* surface = window.windowHandle();
+    const QPoint start = window.pos();
+    const QPoint inWindow = pressed->mapTo(&window, at);
+    const auto mouseButton = Qt::MouseButton(button);
+
+    QTest::mousePress(surface, mouseButton, {}, inWindow);
+    QCOMPARE(window.dragActive(), armed);
+    if (armed)
+        QCOMPARE(window.dragOrigin(), at);
+    // The pointer travels on the screen; each event gives its place in the window as it stands.
+    QPoint pointer = window.pos() + inWindow;
+    pointer += QPoint(-30, 20);
+    QTest::mouseMove(surface, pointer - window.pos());
+    pointer += QPoint(-10, 5);
+    QTest::mouseMove(surface, pointer - window.pos());
+    const QPoint travelled = window.pos() - start;
+    QTest::mouseRelease(surface, mouseButton, {}, pointer - window.pos());
+    QCOMPARE(travelled, moves ? QPoint(-40, 25) : QPoint(0, 0));
+    QVERIFY(!window.dragActive() || !armed);
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+}
+
+// From press to release the pressed element receives every move, also with the pointer over
+// another element: the window follows the pointer exactly.
+void TestNavigation::pressedElementKeepsThePointer() {
+    Session session;
+    TForm1& window = session.window();
+    QWindow* surface = window.windowHandle();
+    auto* description = session.shop.find<QWidget>("ShDescLabel");
+    const QPoint start = window.pos();
+    const QPoint inWindow = description->mapTo(&window, QPoint(10, 10));
+    QTest::mousePress(surface, Qt::LeftButton, {}, inWindow);
+    // Straight down over the result list, which would take the move if it were under the
+    // pointer without the press.
+    QTest::mouseMove(surface, inWindow + QPoint(0, 250));
+    QCOMPARE(window.pos(), start + QPoint(0, 250));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, inWindow);
+    QVERIFY(!window.dragActive());
+    QTest::mouseMove(surface, inWindow + QPoint(40, 0));
+    QCOMPARE(window.pos(), start + QPoint(0, 250));
+}
+
+// The rules link hands exactly the rules page beside the program to the desktop.
+void TestNavigation::rulesLinkOpensTheRulesPage() {
+    Session session;
+    QTest::mouseClick(session.shop.find<QWidget>("Label15"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(session.shop.documents().opened, QList<QUrl>{QUrl::fromLocalFile(session.shop.path("rules.html"))});
+    QTest::mouseClick(session.shop.find<QWidget>("Label15"), Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(session.shop.documents().opened.size(), 1);
+}
+
+// The minimise button minimises the window; restored, it stands where it stood.
+void TestNavigation::minimise() {
+    Session session;
+    TForm1& window = session.window();
+    const QPoint place = window.pos();
+    QTest::mouseClick(session.shop.find<QWidget>("sbMinimize"), Qt::LeftButton);
+    QVERIFY(window.isMinimized());
+    window.showNormal();
+    QCOMPARE(window.pos(), place);
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The close button closes the main window, the last one, which ends the program's event loop.
+void TestNavigation::closeEndsTheProgram() {
+    Session session;
+    QTimer::singleShot(0, [&] { QTest::mouseClick(session.shop.find<QWidget>("sbClose"), Qt::LeftButton); });
+    // Only a safety net: the loop ends at once when the close ends the program.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!session.window().isVisible());
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
