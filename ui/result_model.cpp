@@ -3,14 +3,11 @@
 #include "search/disc_filter.h"
 #include "ui/edge_text.h"
 
-#include <QSize>
-
 namespace tamvelor {
 
-ResultModel::ResultModel(const Catalogue& catalogue, int lineHeight, QObject* parent)
+ResultModel::ResultModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractListModel(parent)
-    , m_catalogue(catalogue)
-    , m_lineHeight(lineHeight) {}
+    , m_catalogue(catalogue) {}
 
 int ResultModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
@@ -19,14 +16,9 @@ int ResultModel::rowCount(const QModelIndex& parent) const {
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
+    if (role == Qt::DisplayRole)
         return displayText(resultLine(m_catalogue, positionAt(index.row())));
-    case Qt::SizeHintRole:
-        return QSize(1, m_lineHeight);
-    default:
-        return {};
-    }
+    return {};
 }
 
 void ResultModel::setPositions(std::vector<std::uint32_t> positions) {

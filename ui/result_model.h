@@ -15,7 +15,7 @@ namespace tamvelor {
 class ResultModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    ResultModel(const Catalogue& catalogue, int lineHeight, QObject* parent);
+    ResultModel(const Catalogue& catalogue, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -28,7 +28,6 @@ public:
 
 private:
     const Catalogue& m_catalogue;
-    int m_lineHeight;
     std::vector<std::uint32_t> m_positions;
 };
 

@@ -213,11 +213,9 @@ QWidget* createComboBox(const Element& spec, QWidget* parent) {
 }
 
 QWidget* createListBox(const Element& spec, QWidget* parent) {
-    auto* list = new TListBox(parent);
+    auto* list = new TListBox(kResultLineHeight, parent);
     list->setGeometry(spec.place);
     list->setFrameShape(QFrame::NoFrame);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideNone);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -349,7 +347,7 @@ void TForm1::createSearchPage() {
     VendCB = element<QComboBox>(Panel2, "VendCB");
     LB1 = element<TListBox>(Panel2, "LB1");
 
-    ResultIds = new ResultModel(m_catalogue, kResultLineHeight, this);
+    ResultIds = new ResultModel(m_catalogue, this);
     LB1->setModel(ResultIds);
     setGenreItems(builtinGenres());
     setPublisherItems(builtinPublishers());

@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -223,13 +224,36 @@ void TCheckListBox::updateGrid() {
         item(k)->setSizeHint(cell);
 }
 
-TListBox::TListBox(QWidget* parent)
-    : QListView(parent) {}
+TListBox::TListBox(int lineHeight, QWidget* parent)
+    : QTableView(parent) {
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(lineHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    setTabKeyNavigation(false);
+}
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit dblClick();
+}
+
+// Qt makes the first line current when the list gains the focus, so that the first arrow key
+// would go to the second line. With nothing selected the list keeps no current line, and the
+// first arrow key selects the first.
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (selectionModel() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace tamvelor

@@ -8,9 +8,9 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTableView>
 #include <QWidget>
 
 #include <vector>
@@ -129,12 +129,14 @@ private:
     bool m_programIsSetting = false;
 };
 
-// The result list. A double click is announced after the list has handled it as a press, so
-// that the line under the pointer is already the selected one.
-class TListBox : public QListView {
+// The result list: single selection, lines of one height. A table of one column underneath,
+// because its rows of one height cost nothing to lay out, where a list view measures every line
+// again after each search, a million of them included. A double click is announced after the list
+// has handled it as a press, so that the line under the pointer is already the selected one.
+class TListBox : public QTableView {
     Q_OBJECT
 public:
-    explicit TListBox(QWidget* parent);
+    TListBox(int lineHeight, QWidget* parent);
 
 signals:
     // Anywhere on the list, also below its last line or on an empty list.
@@ -142,6 +144,7 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace tamvelor

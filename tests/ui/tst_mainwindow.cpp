@@ -383,8 +383,8 @@ void TestMainWindow::firstState() {
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
-    QVERIFY(!shop.find<QListView>("LB1")->selectionModel()->hasSelection());
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
+    QVERIFY(!shop.find<QAbstractItemView>("LB1")->selectionModel()->hasSelection());
     QCOMPARE(shop.find<QComboBox>("VendCB")->currentText(), u("Выберите издателя"));
     QCOMPARE(shop.find<QComboBox>("VendCB")->count(), 30);
     auto* genres = shop.find<TCheckListBox>("ChLB1");
@@ -449,10 +449,10 @@ void TestMainWindow::userChangesRunTheFilter() {
         QVERIFY(genres->isChecked(5) && genres->isChecked(0));
     } else if (action == "untick and tick") {
         QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 0));
-        QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 0);
+        QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
         QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
     }
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), lines);
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), lines);
     QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: ") + QString::number(lines.size()));
 }
 
@@ -465,7 +465,7 @@ void TestMainWindow::programSetStatesRaiseNothing() {
     genres->setChecked(0, false);
     QCOMPARE(toggles.count(), 0);
     shop.find<QComboBox>("VendCB")->setEditText(u("Все издатели"));
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
 
     shop.window().show();
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 3));
@@ -479,14 +479,14 @@ void TestMainWindow::unencodableTextMatchesNothing() {
     Shop shop(catalogueOf({{.id = "1", .rus = "?", .vendor = "Vorive"}, {.id = "2", .rus = "\x1a", .vendor = "?"}}));
     shop.window().show();
     typeText(shop.find<QLineEdit>("RNEdit"), u("中"));
-    QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 0);
+    QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
     QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
 
     QTest::keyClick(shop.find<QLineEdit>("RNEdit"), Qt::Key_Backspace);
-    QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 2);
+    QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 2);
     shop.find<QComboBox>("VendCB")->lineEdit()->clear();
     typeText(shop.find<QComboBox>("VendCB"), u("😀"));
-    QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 0);
+    QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
 }
 
 // A run replaces the lines in one step, with no line selected and the first at the top.
@@ -497,7 +497,7 @@ void TestMainWindow::resultListReplacedWhole() {
             {.id = QString::number(k), .rus = QString("T%1").arg(k, 3, 10, QChar('0')), .vendor = "Vorive"});
     Shop shop(catalogueOf(discs));
     shop.window().show();
-    auto* results = shop.find<QListView>("LB1");
+    auto* results = shop.find<QAbstractItemView>("LB1");
     results->setCurrentIndex(results->model()->index(150, 0));
     results->scrollTo(results->model()->index(199, 0));
     QVERIFY(results->indexAt(QPoint(5, 5)).row() > 0);
@@ -537,11 +537,11 @@ void TestMainWindow::vocabularyFilesBesideTheProgram() {
     QCOMPARE(publisher->count(), 3);
     QCOMPARE(publisher->itemText(0), u("Бука "));
     QCOMPARE(publisher->currentText(), u("Выберите издателя"));
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
 
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 0));
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 2));
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), QStringList({u("Гамма")}));
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Гамма")}));
 }
 
 // A genre.txt that exists but cannot be read ends the creation steps: the error box, the
@@ -561,15 +561,15 @@ void TestMainWindow::unreadableGenreFileSkipsTheLaterSteps() {
     QCOMPARE(genres->count(), 25);
     QCOMPARE(genres->checkStates(), std::vector<bool>(25, false));
     QCOMPARE(shop.find<QComboBox>("VendCB")->count(), 30);
-    QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 0);
+    QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
     QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков этих жанров: "));
 
     window.show();
     typeText(shop.find<QLineEdit>("RNEdit"), u("а"));
-    QCOMPARE(shop.find<QListView>("LB1")->model()->rowCount(), 0);
+    QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
     QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
-    QCOMPARE(lineTexts(shop.find<QListView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListView>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -38,7 +37,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(focused, key, modifiers);
 }
 
-QPoint lineCentre(QListView* list, int line) {
+QPoint lineCentre(QAbstractItemView* list, int line) {
     return list->visualRect(list->model()->index(line, 0)).center();
 }
 
@@ -61,7 +60,7 @@ public:
             throw std::runtime_error("the window did not become active");
     }
     TForm1& window() { return shop.window(); }
-    QListView* results() { return shop.find<QListView>("LB1"); }
+    QAbstractItemView* results() { return shop.find<QAbstractItemView>("LB1"); }
     QLineEdit* search() { return shop.find<QLineEdit>("RNEdit"); }
     QWidget* details() { return shop.find<QWidget>("Panel1"); }
     QString title() { return shop.find<TLabel>("RNLabel")->text(); }
@@ -273,7 +272,12 @@ void TestNavigation::escapeInTheDescriptionLeavesTheFocusWithTheWindow() {
 // each new selection shows on the open page.
 void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
     Session session;
-    QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 0));
+    // Tabbing into the list selects nothing; the first arrow key selects the first line.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), session.results());
+    QCOMPARE(session.selectedLine(), -1);
+    press(Qt::Key_Down);
     QCOMPARE(session.shop.find<TLabel>("RFullNLabel")->text(), u("Альфа"));
     press(Qt::Key_Return);
     QVERIFY(session.details()->isVisible());
