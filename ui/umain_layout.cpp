@@ -206,6 +206,8 @@ QWidget* createComboBox(const Element& spec, QWidget* parent) {
     // nothing typed becomes an item.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // Nor does leaving the field choose the item it names, which would run the filter again.
+    QObject::disconnect(box->lineEdit(), SIGNAL(editingFinished()), box, nullptr);
     box->setMaxVisibleItems(8);
     applyFont(box, spec);
     applyColours(box, QPalette::Base, QPalette::Text, spec);

@@ -40,6 +40,7 @@ void TForm1::wireEvents() {
     connect(Label15, &TLabel::clicked, this, &TForm1::Label15Click);
 
     // VendCB has no key handler: Enter, Esc and F3 do nothing there.
+    VendCB->installEventFilter(this);
     for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),
                              static_cast<QWidget*>(LoDescRE), static_cast<QWidget*>(SysReqRE)})
         control->installEventFilter(this);
@@ -63,6 +64,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
+    }
+    // The publisher box has no key handler. Qt's combo box would take Enter as choosing the item
+    // whose text the field holds, and so run the filter again.
+    if (watched == VendCB && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
     }
     if (watched == Image1 || watched == Panel2 || watched == ShDescLabel || watched == Panel1)
         return handleDragEvent(static_cast<QWidget*>(watched), event);

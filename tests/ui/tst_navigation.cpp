@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -85,6 +86,7 @@ private slots:
     void pageStates();
     void keys_data();
     void keys();
+    void enterInThePublisherBoxChangesNothing();
     void escapeInTheDescriptionLeavesTheFocusWithTheWindow();
     void arrowKeysInTheCoveredListShowOnTheOpenPage();
     void f3UnderTheOpenPageAndTypingReruns();
@@ -207,7 +209,7 @@ void TestNavigation::keys_data() {
     row("F3 moves the focus and is not consumed", "search", "LB1", true, Qt::Key_F3, none, "search", "RNEdit", true);
     row("F3 from the open page", "details", "LoDescRE", true, Qt::Key_F3, none, "details", "RNEdit", true);
     row("the publisher box has no key handler: Enter", "search", "VendCB", true, Qt::Key_Return, none, "search",
-        "VendCB", true);
+        "VendCB", false);
     row("the publisher box has no key handler: Esc", "details", "VendCB", true, Qt::Key_Escape, none, "details",
         "VendCB", true);
     row("the publisher box has no key handler: F3", "search", "VendCB", true, Qt::Key_F3, none, "search", "VendCB",
@@ -246,6 +248,22 @@ void TestNavigation::keys() {
     QCOMPARE(session.window().detailsShown(), pageAfter == "details");
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     QCOMPARE(passed.keys.contains(key), passedOn);
+}
+
+// Enter in the publisher box neither chooses the item its text names nor reruns the filter:
+// the chosen result stays selected and shown.
+void TestNavigation::enterInThePublisherBoxChangesNothing() {
+    Session session;
+    auto* publisher = session.shop.find<QComboBox>("VendCB");
+    publisher->setFocus();
+    publisher->lineEdit()->clear();
+    typeText(publisher, "Vorive");
+    QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 1));
+    publisher->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(publisher->currentIndex(), -1);
+    QCOMPARE(session.selectedLine(), 1);
+    QCOMPARE(session.shop.find<TLabel>("RFullNLabel")->text(), u("Бета"));
 }
 
 // Hiding the page that holds the focus leaves it with the window, whose own keys then work.
