@@ -15,7 +15,7 @@ struct Criterion {
     enum class Kind { PassAll, PassNone, Needles };
     Kind kind = Kind::PassAll;
     const PackedFields* fields = nullptr;
-    std::vector<std::string_view> needles;
+    std::vector<SubstringSearcher> needles;
 
     static Criterion passAll() { return {}; }
     static Criterion passNone() { return {Kind::PassNone, nullptr, {}}; }
@@ -30,7 +30,7 @@ bool findable(std::string_view needle) {
 Criterion needleIn(const PackedFields& fields, std::string_view needle) {
     if (!findable(needle))
         return Criterion::passNone();
-    return {Criterion::Kind::Needles, &fields, {needle}};
+    return {Criterion::Kind::Needles, &fields, {SubstringSearcher(needle)}};
 }
 
 } // namespace
@@ -86,7 +86,7 @@ std::vector<std::uint32_t> DiscFilter::matches(const FilterQuery& query,
         const std::size_t items = std::min(query.genreTicked.size(), genreKeys.size());
         for (std::size_t k = 0; k < items; ++k)
             if (query.genreTicked[k] && findable(genreKeys[k]))
-                genre.needles.push_back(genreKeys[k]);
+                genre.needles.emplace_back(genreKeys[k]);
         if (genre.needles.empty())
             genre = Criterion::passNone();
     }

@@ -6,7 +6,47 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamvelor {
+namespace {
+
+// Far enough ahead to hide a memory access behind the search of the records between.
+constexpr std::size_t kPrefetchBytes = 4096;
+
+} // namespace
+
+void copyUpperCased(char* destination, const char* source, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Small letters are a–z and а–я, each 0x20 above its capital; the other small letters of
+    // the code page lie in 0x80–0xBF among signs, so a block holding any byte of that range
+    // takes the table instead. Compares are signed, so the ranges are shifted to fit them.
+    const __m128i latinShift = _mm_set1_epi8(static_cast<char>(128 - 'a'));
+    const __m128i latinBound = _mm_set1_epi8(static_cast<char>(-128 + 26));
+    const __m128i cyrillicFrom = _mm_set1_epi8(static_cast<char>(0xE0 - 1));
+    const __m128i upperHalfBound = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, upperHalfBound))) {
+            for (std::size_t k = i; k < i + 16; ++k)
+                destination[k] = upperCp1251(source[k]);
+            continue;
+        }
+        const __m128i latin = _mm_cmplt_epi8(_mm_add_epi8(bytes, latinShift), latinBound);
+        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(bytes, cyrillicFrom), _mm_cmplt_epi8(bytes, zero));
+        const __m128i small = _mm_or_si128(latin, cyrillic);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i),
+                         _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
+    }
+#endif
+    for (; i < size; ++i)
+        destination[i] = upperCp1251(source[i]);
+}
 
 PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes) {
     const std::uint32_t count = catalogue.recordCount();
@@ -24,14 +64,12 @@ PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int
         m_start[p] = static_cast<std::size_t>(out - m_bytes.get());
         for (int index : fieldIndexes) {
             const std::string_view field = catalogue.fieldAt(p, index);
-            if (!field.empty())
-                std::memcpy(out, field.data(), field.size());
+            copyUpperCased(out, field.data(), field.size());
             out += field.size();
             *out++ = '\n';
         }
     }
     m_start[count] = total;
-    upperCaseInPlace(m_bytes.get(), m_size);
 }
 
 std::string_view PackedFields::record(std::uint32_t position) const {
@@ -55,22 +93,27 @@ std::uint32_t PackedFields::positionOf(std::size_t offset, std::uint32_t from) c
     return static_cast<std::uint32_t>(bound - m_start.begin() - 1);
 }
 
-void PackedFields::findEach(std::string_view needle, std::vector<std::uint32_t>& out) const {
+void PackedFields::findEach(const SubstringSearcher& needle, std::vector<std::uint32_t>& out) const {
     const std::string_view all(m_bytes.get(), m_size);
     std::size_t from = 0;
+    std::size_t prefetched = 0;
     std::uint32_t position = 0;
     while (from < m_size) {
-        const std::size_t hit = findSubstring(all.substr(from), needle);
+        const std::size_t hit = needle.find(all.substr(from));
         if (hit == std::string_view::npos)
             return;
         position = positionOf(from + hit, position);
         out.push_back(position);
-        // One hit decides the record; its other fields need no look.
+        // One hit decides the record; its other fields need no look. Jumping over them breaks
+        // the stream the processor would prefetch by itself, so keep it going by hand.
         from = m_start[std::size_t{position} + 1];
+        const std::size_t wanted = std::min(from + kPrefetchBytes, m_size);
+        for (prefetched = std::max(prefetched, from); prefetched < wanted; prefetched += 64)
+            __builtin_prefetch(m_bytes.get() + prefetched);
     }
 }
 
-void PackedFields::findAll(const std::vector<std::string_view>& needles, std::vector<std::uint32_t>& out) const {
+void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const {
     if (needles.size() == 1) {
         findEach(needles.front(), out);
         return;
@@ -79,7 +122,7 @@ void PackedFields::findAll(const std::vector<std::string_view>& needles, std::ve
     // than one is listed once, in position order.
     std::vector<std::uint32_t> found;
     std::vector<bool> passes(recordCount(), false);
-    for (const auto needle : needles) {
+    for (const auto& needle : needles) {
         found.clear();
         findEach(needle, found);
         for (const auto position : found)
@@ -90,11 +133,10 @@ void PackedFields::findAll(const std::vector<std::string_view>& needles, std::ve
             out.push_back(p);
 }
 
-bool PackedFields::holdsAny(std::uint32_t position, const std::vector<std::string_view>& needles) const {
+bool PackedFields::holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const {
     const std::string_view fields = record(position);
-    return std::any_of(needles.begin(), needles.end(), [&](std::string_view needle) {
-        return findSubstring(fields, needle) != std::string_view::npos;
-    });
+    return std::any_of(needles.begin(), needles.end(),
+                       [&](const SubstringSearcher& needle) { return needle.find(fields) != std::string_view::npos; });
 }
 
 } // namespace tamvelor

@@ -5,6 +5,7 @@
 // single field, and one scan of the whole buffer answers a question about every record.
 
 #include "catalogue/catalogue.h"
+#include "search/substring_search.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace tamvelor {
+
+// Copies `size` bytes upper-cased as upperCp1251 does, a vector of bytes at a time where the
+// processor allows; the catalogue's text is copied this way once per load.
+void copyUpperCased(char* destination, const char* source, std::size_t size);
 
 class PackedFields {
 public:
@@ -25,12 +30,12 @@ public:
     // Needles must be upper-cased, non-empty and free of LF; nothing else is checked here.
 
     // Appends the positions whose fields hold any of the needles, in ascending order.
-    void findAll(const std::vector<std::string_view>& needles, std::vector<std::uint32_t>& out) const;
+    void findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const;
     // Whether the record at `position` holds any of the needles in one of its fields.
-    bool holdsAny(std::uint32_t position, const std::vector<std::string_view>& needles) const;
+    bool holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const;
 
 private:
-    void findEach(std::string_view needle, std::vector<std::uint32_t>& out) const;
+    void findEach(const SubstringSearcher& needle, std::vector<std::uint32_t>& out) const;
     std::uint32_t positionOf(std::size_t offset, std::uint32_t from) const;
     std::string_view record(std::uint32_t position) const;
 

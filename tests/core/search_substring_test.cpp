@@ -1,3 +1,5 @@
+#include "catalogue/cp1251.h"
+#include "search/packed_fields.h"
 #include "search/substring_search.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +50,7 @@ TEST_P(SubstringKernel, AgreesWithStringViewFind) {
             for (std::size_t i = 0; i < length % 6; ++i)
                 needle += alphabet[pick(alphabet.size() - 1)];
         }
-        ASSERT_EQ(findSubstringWith(GetParam(), haystack, needle), haystack.find(needle))
+        ASSERT_EQ(SubstringSearcher(needle, GetParam()).find(haystack), haystack.find(needle))
             << "size " << size << " needle length " << needle.size() << " trial " << trial;
     }
 }
@@ -75,6 +77,25 @@ TEST(Substring, ChosenKernelFindsANeedleAtTheVeryEnd) {
     EXPECT_EQ(findSubstring(text, "xend"), text.size() - 4);
     EXPECT_EQ(findSubstring(text, "ends"), std::string_view::npos);
     EXPECT_EQ(findSubstring(text, ""), 0u);
+}
+
+// The block-wise upper-casing of the packed text agrees with the code page's table for every
+// byte, wherever in a block it stands and whatever shares the block with it.
+TEST(PackedText, UpperCasingAgreesWithTheTable) {
+    std::mt19937 random(866);
+    std::string source(4096, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>(i < 256 ? i : random() % 256);
+    // Blocks of letters only take the vector path; sprinkle some.
+    for (std::size_t i = 256; i < 2048; ++i)
+        source[i] = static_cast<char>(random() % 2 ? 'a' + random() % 26 : 0xE0 + random() % 32);
+    for (std::size_t from : {0u, 1u, 7u, 15u, 300u}) {
+        for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 255u, 2000u, 3000u}) {
+            std::string copy(size, '\0');
+            copyUpperCased(copy.data(), source.data() + from, size);
+            ASSERT_EQ(copy, upperCased(std::string_view(source).substr(from, size))) << from << " " << size;
+        }
+    }
 }
 
 } // namespace
