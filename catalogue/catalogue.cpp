@@ -113,9 +113,25 @@ void Catalogue::parse(LoadProgress* progress) {
 
     const char* const begin = m_bytes.data();
     const char* const end = begin + m_bytes.size();
+    // Counting the records first lets the field table grow once: a catalogue of a million
+    // records would otherwise copy its fields several times over while growing.
+    std::size_t records = 0;
+    for (const char* at = begin; at < end; ++records) {
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!lf)
+            break;
+        at = static_cast<const char*>(lf) + 1;
+    }
+    m_recordFirstField.reserve(records + 1);
+    m_fields.reserve(records * (kSeparatorsPerRecord + 1));
+
     const char* line = begin;
-    // Text after the last LF forms no record.
-    while (const void* lf = std::memchr(line, '\n', static_cast<std::size_t>(end - line))) {
+    // Text after the last LF forms no record. An empty file has no buffer at all, which memchr
+    // must not be given even with a length of zero.
+    while (line < end) {
+        const void* lf = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+        if (!lf)
+            break;
         const char* lineEnd = static_cast<const char*>(lf);
         splitFields(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), m_fields);
         m_recordFirstField.push_back(m_fields.size());

@@ -1,6 +1,8 @@
 #include "fields.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tamvelor {
 namespace {
@@ -34,22 +36,30 @@ void splitFields(std::string_view record, std::vector<std::string_view>& out) {
     for (int i = seps.count; i < kSeparatorsPerRecord; ++i)
         out.emplace_back();
 
+    // Fields end only at a separator, a CR or the NUL that ends the record. CRs and NULs are
+    // rare, so each is looked for once with memchr instead of testing every byte.
+    const char* const data = record.data();
     const std::size_t size = record.size();
+    auto findByte = [&](char byte, std::size_t from, std::size_t to) {
+        const void* found = from < to ? std::memchr(data + from, byte, to - from) : nullptr;
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : to;
+    };
+    const std::size_t limit = findByte('\0', 0, size);
+    std::size_t nextCr = findByte('\r', 0, limit);
+
     std::size_t pos = 0;
     int nextSep = 0;
-    auto atSeparator = [&](std::size_t at) {
-        return nextSep < seps.count && seps.at[nextSep] == at;
-    };
-
-    while (pos < size && record[pos] != '\0') {
-        std::size_t end = pos;
-        while (end < size && record[end] != '\r' && record[end] != '\0' && !atSeparator(end))
-            ++end;
+    while (pos < limit) {
+        if (nextCr < pos)
+            nextCr = findByte('\r', pos, limit);
+        std::size_t end = nextCr;
+        if (nextSep < seps.count)
+            end = std::min(end, seps.at[nextSep]);
         out.push_back(record.substr(pos, end - pos));
         pos = end;
-        if (pos < size && record[pos] == '\r')
+        if (pos < size && data[pos] == '\r')
             ++pos;
-        if (atSeparator(pos)) {
+        if (nextSep < seps.count && seps.at[nextSep] == pos) {
             pos += 2;
             ++nextSep;
         }
