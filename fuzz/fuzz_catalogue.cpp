@@ -1,0 +1,109 @@
+// Any bytes make a catalogue. Checks the field split against a literal rendering of the format's
+// two steps, and the loaded catalogue's shape: fields that stay inside the file and hold no
+// break, and a title order that is a sorted, stable permutation.
+
+#include "catalogue/catalogue.h"
+#include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace tamvelor;
+
+// Names the broken expectation before libFuzzer saves the input.
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                                \
+            std::abort();                                                                                              \
+        }                                                                                                              \
+    } while (false)
+
+// Step 1 turns the first twelve separators into LFs, or puts an LF in front for each one
+// missing; step 2 cuts at LF, CR and NUL, a CR LF pair making one break.
+std::vector<std::string> referenceFields(std::string_view record) {
+    std::string text(record);
+    for (int i = 0; i < kSeparatorsPerRecord; ++i) {
+        const std::size_t found = text.find("&&");
+        if (found == std::string::npos)
+            text.insert(0, 1, '\n');
+        else
+            text.replace(found, 2, 1, '\n');
+    }
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] != '\0') {
+        const std::size_t end = std::min(text.find_first_of(std::string_view("\n\r\0", 3), pos), text.size());
+        fields.push_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return fields;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const Catalogue catalogue = Catalogue::fromBytes(bytes);
+
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', start)) {
+        lines.emplace_back(std::string_view(bytes).substr(start, lf - start));
+        start = lf + 1;
+    }
+    CHECK(catalogue.recordCount() == lines.size());
+    CHECK(catalogue.consumedBytes() == start);
+    CHECK(catalogue.fields(catalogue.recordCount()).empty());
+
+    const char* lowest = nullptr;
+    const char* highest = nullptr;
+    for (std::uint32_t r = 0; r < catalogue.recordCount(); ++r) {
+        const FieldList fields = catalogue.fields(r);
+        const auto expected = referenceFields(lines[r]);
+        CHECK(fields.size() == expected.size());
+        const char* previousEnd = nullptr;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::string_view field = fields[i];
+            CHECK(field == expected[i]);
+            CHECK(field.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos);
+            if (field.empty())
+                continue;
+            // Fields follow one another through the line, never overlapping.
+            CHECK(!previousEnd || field.data() >= previousEnd);
+            previousEnd = field.data() + field.size();
+            lowest = lowest ? std::min(lowest, field.data()) : field.data();
+            highest = highest ? std::max(highest, previousEnd) : previousEnd;
+        }
+        CHECK(catalogue.field(r, static_cast<int>(fields.size())).empty());
+    }
+    // All views lie within one stretch no longer than the file: the catalogue's copy of it.
+    CHECK(!lowest || static_cast<std::size_t>(highest - lowest) <= size);
+
+    const auto& order = catalogue.titleOrder();
+    CHECK(order.size() == catalogue.recordCount());
+    std::vector<bool> seen(order.size(), false);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        CHECK(order[p] < order.size() && !seen[order[p]]);
+        seen[order[p]] = true;
+        if (p == 0)
+            continue;
+        const std::string_view before = catalogue.field(order[p - 1], RusName);
+        const std::string_view after = catalogue.field(order[p], RusName);
+        CHECK(!titleLess(after, before));
+        CHECK(titleLess(before, after) || order[p - 1] < order[p]);
+    }
+    return 0;
+}
