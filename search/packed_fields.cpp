@@ -4,7 +4,7 @@
 #include "substring_search.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,27 +49,41 @@ void copyUpperCased(char* destination, const char* source, std::size_t size) {
 }
 
 PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes) {
+    // The buffer is in title order, but the catalogue's records lie in memory in file order:
+    // reading them in title order would wait on memory at every record. So the sizes and the
+    // copying go in file order, and only the writes land scattered.
     const std::uint32_t count = catalogue.recordCount();
-    m_start.resize(std::size_t{count} + 1);
+    const auto& order = catalogue.titleOrder();
+    auto packedSize = [&](std::uint32_t record) {
+        std::size_t size = 0;
+        for (int index : fieldIndexes)
+            size += catalogue.field(record, index).size() + 1;
+        return size;
+    };
 
+    std::vector<std::uint32_t> positionOf(count);
+    for (std::uint32_t p = 0; p < count; ++p)
+        positionOf[order[p]] = p;
+    // m_start first holds each position's size, then becomes the running offsets.
+    m_start.assign(std::size_t{count} + 1, 0);
+    for (std::uint32_t r = 0; r < count; ++r)
+        m_start[positionOf[r]] = packedSize(r);
     std::size_t total = 0;
     for (std::uint32_t p = 0; p < count; ++p)
-        for (int index : fieldIndexes)
-            total += catalogue.fieldAt(p, index).size() + 1;
+        total += std::exchange(m_start[p], total);
+    m_start[count] = total;
 
     m_bytes = std::make_unique_for_overwrite<char[]>(total);
     m_size = total;
-    char* out = m_bytes.get();
-    for (std::uint32_t p = 0; p < count; ++p) {
-        m_start[p] = static_cast<std::size_t>(out - m_bytes.get());
+    for (std::uint32_t r = 0; r < count; ++r) {
+        char* out = m_bytes.get() + m_start[positionOf[r]];
         for (int index : fieldIndexes) {
-            const std::string_view field = catalogue.fieldAt(p, index);
+            const std::string_view field = catalogue.field(r, index);
             copyUpperCased(out, field.data(), field.size());
             out += field.size();
             *out++ = '\n';
         }
     }
-    m_start[count] = total;
 }
 
 std::string_view PackedFields::record(std::uint32_t position) const {
