@@ -46,6 +46,15 @@ private:
     Clock::time_point m_last = Clock::now();
 };
 
+constexpr std::size_t kPrefixBytes = 8;
+
+std::uint64_t titlePrefix(std::string_view title) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < kPrefixBytes; ++i)
+        prefix = (prefix << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
+    return prefix;
+}
+
 std::vector<char> readWholeFile(const std::string& path) {
     const std::string message = "Cannot open file " + path;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -90,6 +99,7 @@ Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
 Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress) {
     Catalogue catalogue;
     catalogue.m_bytes.assign(bytes.begin(), bytes.end());
+    bytes = std::string(); // the catalogue keeps one copy of the file, not two
     catalogue.parse(progress);
     return catalogue;
 }
@@ -144,13 +154,28 @@ void Catalogue::parse(LoadProgress* progress) {
 }
 
 void Catalogue::sortTitles() {
-    m_titleOrder.resize(recordCount());
+    // Most titles differ within their first eight bytes, so those bytes, read as one big-endian
+    // number, decide most comparisons without reaching into the records. Titles hold no NUL
+    // byte, so padding a short title with zeros keeps it before every longer title it begins.
+    struct Entry {
+        std::uint64_t prefix;
+        std::uint32_t record;
+    };
+    std::vector<Entry> entries(recordCount());
     for (std::uint32_t r = 0; r < recordCount(); ++r)
-        m_titleOrder[r] = r;
+        entries[r] = {titlePrefix(field(r, RusName)), r};
+
     // Stable: records with equal titles keep their file order.
-    std::stable_sort(m_titleOrder.begin(), m_titleOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return titleLess(field(a, RusName), field(b, RusName));
+    std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const std::string_view titleA = field(a.record, RusName), titleB = field(b.record, RusName);
+        return titleLess(titleA.substr(std::min(titleA.size(), kPrefixBytes)),
+                         titleB.substr(std::min(titleB.size(), kPrefixBytes)));
     });
+
+    m_titleOrder.resize(entries.size());
+    std::transform(entries.begin(), entries.end(), m_titleOrder.begin(), [](const Entry& e) { return e.record; });
 }
 
 } // namespace tamvelor

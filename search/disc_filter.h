@@ -32,7 +32,7 @@ struct FilterQuery {
 
 class DiscFilter {
 public:
-    // Prepares the upper-cased searched fields once; the catalogue must outlive the filter.
+    // Prepares upper-cased copies of the searched fields once, so no keystroke upper-cases a record.
     explicit DiscFilter(const Catalogue& catalogue);
 
     // Positions of the records that pass all three criteria, in title order.

@@ -46,6 +46,26 @@ TEST(TitleOrder, EqualTitlesStayInFileOrder) {
     EXPECT_EQ(catalogue.titleOrder(), (std::vector<std::uint32_t>{1, 0, 2, 3}));
 }
 
+// Titles that share their first bytes are ordered by the bytes after them; equal ones keep file order.
+TEST(TitleOrder, LongTitlesSharingABeginning) {
+    const std::vector<std::string> sorted = {"abcdefgh",
+                                             "abcdefgh",
+                                             "abcdefgh\x01",
+                                             "abcdefghA",
+                                             "abcdefghA b",
+                                             cp("Звёздный десант: Б"),
+                                             cp("Звёздный десант: Бб"),
+                                             cp("Звёздный десант: б")};
+    const std::vector<int> fileOrder = {4, 1, 6, 0, 7, 3, 5, 2};
+    std::string file;
+    for (int index : fileOrder)
+        file += titled(sorted[index], std::to_string(index));
+    const auto catalogue = Catalogue::fromBytes(file);
+    EXPECT_EQ(titlesInOrder(catalogue), sorted);
+    EXPECT_EQ(catalogue.fieldAt(0, StockId), "1"); // the first "abcdefgh" in the file
+    EXPECT_EQ(catalogue.fieldAt(1, StockId), "0");
+}
+
 // A NUL that cuts a record short leaves its missing fields empty, never out of range.
 TEST(Catalogue, MissingFieldsReadAsEmpty) {
     std::string line("x\0", 2);
