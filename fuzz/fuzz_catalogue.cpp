@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "fuzz_check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,15 +18,6 @@
 namespace {
 
 using namespace tamvelor;
-
-// Names the broken expectation before libFuzzer saves the input.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                                \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 // Step 1 turns the first twelve separators into LFs, or puts an LF in front for each one
 // missing; step 2 cuts at LF, CR and NUL, a CR LF pair making one break.

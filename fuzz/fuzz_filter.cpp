@@ -6,6 +6,7 @@
 #include "catalogue/fields.h"
 #include "catalogue/listing.h"
 #include "catalogue/stock_id.h"
+#include "fuzz_check.h"
 #include "search/disc_filter.h"
 #include "search/vocabulary.h"
 
@@ -21,15 +22,6 @@
 namespace {
 
 using namespace tamvelor;
-
-// Names the broken expectation before libFuzzer saves the input.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                                \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 // Most texts come from a few letters in both cases, blanks and the bytes that break fields, so
 // that needles and fields meet often; some are raw bytes.

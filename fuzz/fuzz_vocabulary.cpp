@@ -2,6 +2,7 @@
 // string replacement, and the genre keys against the items.
 
 #include "catalogue/cp1251.h"
+#include "fuzz_check.h"
 #include "search/vocabulary.h"
 
 #include <cstdint>
@@ -13,15 +14,6 @@
 namespace {
 
 using namespace tamvelor;
-
-// Names the broken expectation before libFuzzer saves the input.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                                \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
