@@ -2,14 +2,11 @@
 
 #include "cp1251.h"
 #include "fields.h"
+#include "file_bytes.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tamvelor {
 namespace {
@@ -55,35 +52,6 @@ std::uint64_t titlePrefix(std::string_view title) {
     return prefix;
 }
 
-std::vector<char> readWholeFile(const std::string& path) {
-    const std::string message = "Cannot open file " + path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw CatalogueError(message);
-    std::vector<char> bytes;
-    struct stat info {};
-    bool failed = ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
-    if (!failed)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 16];
-    while (!failed) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    // A folder or a device is no catalogue, and a read that fails half way must not pass
-    // for a shorter file.
-    if (failed)
-        throw CatalogueError(message);
-    return bytes;
-}
-
 } // namespace
 
 Catalogue::Catalogue()
@@ -91,7 +59,10 @@ Catalogue::Catalogue()
 
 Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
     Catalogue catalogue;
-    catalogue.m_bytes = readWholeFile(path);
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        throw CatalogueError("Cannot open file " + path);
+    catalogue.m_bytes = std::move(*bytes);
     catalogue.parse(progress);
     return catalogue;
 }

@@ -41,7 +41,6 @@ public:
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
     // title order through positions 0..N-1.
     std::uint32_t recordCount() const { return static_cast<std::uint32_t>(m_recordFirstField.size() - 1); }
-    bool empty() const { return recordCount() == 0; }
 
     // The record table has one empty slot after the last record: fields(N) is that slot.
     std::uint32_t slotCount() const { return recordCount() + 1; }
@@ -56,7 +55,6 @@ public:
 
     // The file offset just past the last LF: where the progress bar ends.
     std::uint64_t consumedBytes() const { return m_consumed; }
-    std::uint64_t fileSize() const { return m_bytes.size(); }
 
 private:
     void parse(LoadProgress* progress);

@@ -16,6 +16,9 @@ namespace tamvelor {
 char upperCp1251(char byte);
 std::string upperCased(std::string_view text);
 void upperCaseInPlace(char* data, std::size_t size);
+// The same, from `source` into `destination` (which may be `source`), a vector of bytes at a time
+// where the processor allows: the catalogue's searched text is copied this way once per load.
+void copyUpperCased(char* destination, const char* source, std::size_t size);
 
 // A needle is contained only when it is not empty and occurs as a contiguous run of bytes.
 bool containsText(std::string_view text, std::string_view needle);

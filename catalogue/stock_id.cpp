@@ -87,12 +87,4 @@ std::int32_t IdIndex::findPositionById(std::string_view text) const {
     return found == m_ids.end() ? -1 : static_cast<std::int32_t>(found - m_ids.begin());
 }
 
-std::vector<std::uint32_t> IdIndex::positionsWithValue(std::int32_t value) const {
-    std::vector<std::uint32_t> positions;
-    for (std::uint32_t p = 0; p < m_ids.size(); ++p)
-        if (m_ids[p] == value)
-            positions.push_back(p);
-    return positions;
-}
-
 } // namespace tamvelor

@@ -22,9 +22,6 @@ public:
     // The first position whose identifier has the same numeric value as `text`, or -1.
     std::int32_t findPositionById(std::string_view text) const;
 
-    // All positions sharing one value, for reports of colliding identifiers.
-    std::vector<std::uint32_t> positionsWithValue(std::int32_t value) const;
-
 private:
     std::vector<std::int32_t> m_ids;
 };

@@ -35,8 +35,9 @@ std::string makeText(FuzzedDataProvider& input, std::size_t maxLength) {
     return text;
 }
 
+// The plain definition, against which the packed scan is checked.
 bool contains(std::string_view text, std::string_view needle) {
-    return !needle.empty() && upperCased(text).find(upperCased(needle)) != std::string::npos;
+    return containsText(upperCased(text), upperCased(needle));
 }
 
 bool referencePasses(const Catalogue& catalogue, std::uint32_t p, const FilterQuery& query,

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tamvelor {
 namespace {
 
@@ -17,36 +13,6 @@ namespace {
 constexpr std::size_t kPrefetchBytes = 4096;
 
 } // namespace
-
-void copyUpperCased(char* destination, const char* source, std::size_t size) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Small letters are a–z and а–я, each 0x20 above its capital; the other small letters of
-    // the code page lie in 0x80–0xBF among signs, so a block holding any byte of that range
-    // takes the table instead. Compares are signed, so the ranges are shifted to fit them.
-    const __m128i latinShift = _mm_set1_epi8(static_cast<char>(128 - 'a'));
-    const __m128i latinBound = _mm_set1_epi8(static_cast<char>(-128 + 26));
-    const __m128i cyrillicFrom = _mm_set1_epi8(static_cast<char>(0xE0 - 1));
-    const __m128i upperHalfBound = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, upperHalfBound))) {
-            for (std::size_t k = i; k < i + 16; ++k)
-                destination[k] = upperCp1251(source[k]);
-            continue;
-        }
-        const __m128i latin = _mm_cmplt_epi8(_mm_add_epi8(bytes, latinShift), latinBound);
-        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(bytes, cyrillicFrom), _mm_cmplt_epi8(bytes, zero));
-        const __m128i small = _mm_or_si128(latin, cyrillic);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i),
-                         _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
-    }
-#endif
-    for (; i < size; ++i)
-        destination[i] = upperCp1251(source[i]);
-}
 
 PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes) {
     // The buffer is in title order, but the catalogue's records lie in memory in file order:

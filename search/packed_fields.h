@@ -16,10 +16,6 @@
 
 namespace tamvelor {
 
-// Copies `size` bytes upper-cased as upperCp1251 does, a vector of bytes at a time where the
-// processor allows; the catalogue's text is copied this way once per load.
-void copyUpperCased(char* destination, const char* source, std::size_t size);
-
 class PackedFields {
 public:
     PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes);

@@ -43,8 +43,4 @@ private:
     Kernel m_kernel;
 };
 
-inline std::size_t findSubstring(std::string_view haystack, std::string_view needle) {
-    return SubstringSearcher(needle).find(haystack);
-}
-
 } // namespace tamvelor

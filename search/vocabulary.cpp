@@ -1,13 +1,11 @@
 #include "vocabulary.h"
 
 #include "catalogue/cp1251.h"
+#include "catalogue/file_bytes.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <initializer_list>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tamvelor {
 namespace {
@@ -24,27 +22,6 @@ ItemList fromUtf8(std::initializer_list<const char*> items) {
         list.push_back(std::move(*bytes));
     }
     return list;
-}
-
-// Closes the file on every way out of the reader, an error included.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool isFolder(const struct stat& info) {
-    return S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -122,33 +99,12 @@ ItemList parseVocabulary(std::string_view bytes) {
 
 std::optional<ItemList> loadVocabularyFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || isFolder(info))
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return std::nullopt;
-
-    const std::string message = "Cannot open file " + path;
-    // Non-blocking, so that a pipe of that name with no writer reads as empty instead of
-    // holding start-up; it changes nothing for a plain file.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
-        throw VocabularyError(message);
-    if (::fstat(file.get(), &info) == 0 && isFolder(info))
-        return std::nullopt;
-
-    std::string bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
-        if (got > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
-        } else if (errno != EINTR) {
-            throw VocabularyError(message);
-        }
-    }
-    return parseVocabulary(bytes);
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        throw VocabularyError("Cannot open file " + path);
+    return parseVocabulary(std::string_view(bytes->data(), bytes->size()));
 }
 
 std::optional<ItemList> loadGenreFile(const std::string& path) {

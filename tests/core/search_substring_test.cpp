@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, SubstringKernel,
 TEST(Substring, ChosenKernelFindsANeedleAtTheVeryEnd) {
     std::string text(100000, 'x');
     text.replace(text.size() - 3, 3, "end");
-    EXPECT_EQ(findSubstring(text, "end"), text.size() - 3);
-    EXPECT_EQ(findSubstring(text, "xend"), text.size() - 4);
-    EXPECT_EQ(findSubstring(text, "ends"), std::string_view::npos);
-    EXPECT_EQ(findSubstring(text, ""), 0u);
+    EXPECT_EQ(SubstringSearcher("end").find(text), text.size() - 3);
+    EXPECT_EQ(SubstringSearcher("xend").find(text), text.size() - 4);
+    EXPECT_EQ(SubstringSearcher("ends").find(text), std::string_view::npos);
+    EXPECT_EQ(SubstringSearcher("").find(text), 0u);
 }
 
 // The block-wise upper-casing of the packed text agrees with the code page's table for every
