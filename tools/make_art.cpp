@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QConicalGradient>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>

@@ -24,7 +24,6 @@ public:
     void setPositions(std::vector<std::uint32_t> positions);
     // The catalogue position a line stands for.
     std::uint32_t positionAt(int line) const { return m_positions[static_cast<std::size_t>(line)]; }
-    const std::vector<std::uint32_t>& positions() const { return m_positions; }
 
 private:
     const Catalogue& m_catalogue;

@@ -8,9 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -22,6 +20,14 @@ namespace tamvelor {
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
+
+QStringList displayTexts(const ItemList& items) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        texts.push_back(displayText(item));
+    return texts;
+}
 
 } // namespace
 
@@ -49,10 +55,6 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
-
-const std::vector<std::uint32_t>& TForm1::resultPositions() const {
-    return ResultIds->positions();
-}
 
 void TForm1::FormCreate() {
     using Step = void (TForm1::*)();
@@ -88,7 +90,6 @@ void TForm1::loadCatalogueStep() {
     } catch (const CatalogueError& error) {
         Platform::showError(QString::fromLocal8Bit(error.what()));
         m_catalogue = Catalogue();
-        m_filter.reset();
         FillGrid();
     }
 }
@@ -142,22 +143,14 @@ void TForm1::runStartupFilter() {
 // The new items come unticked.
 void TForm1::setGenreItems(ItemList items) {
     m_genreItems = std::move(items);
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(m_genreItems.size()));
-    for (const std::string& item : m_genreItems)
-        shown.push_back(displayText(item));
-    ChLB1->setItems(shown);
+    ChLB1->setItems(displayTexts(m_genreItems));
 }
 
 // The text field keeps what it shows; no item becomes the chosen one.
 void TForm1::setPublisherItems(const ItemList& items) {
     const QString text = VendCB->currentText();
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
-        shown.push_back(displayText(item));
     VendCB->clear();
-    VendCB->addItems(shown);
+    VendCB->addItems(displayTexts(items));
     VendCB->setCurrentIndex(-1);
     VendCB->setEditText(text);
 }
@@ -196,15 +189,10 @@ void TForm1::ApplyFilter() {
 
     for (TLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
         label->setCaption(kBlank);
-    {
-        // All lines at once, with nothing selected and the first line at the top.
-        const QScopedValueRollback quiet(m_programSelects, true);
-        LB1->setUpdatesEnabled(false);
-        ResultIds->setPositions(std::move(found));
-        LB1->clearSelection();
-        LB1->scrollToTop();
-        LB1->setUpdatesEnabled(true);
-    }
+    // All lines at once: the model's reset drops the selection without a word, so no LB1Click
+    // runs, and only the scroll position needs taking back to the first line.
+    ResultIds->setPositions(std::move(found));
+    LB1->scrollToTop();
     GnrCntLbl->setCaption(QString::fromUtf8("Найдено дисков: ") + QString::number(count));
 }
 
@@ -225,16 +213,18 @@ void TForm1::ShowRecord(std::int32_t position) {
         return displayText(m_catalogue.fieldAt(p, index));
     };
     const QString price = field(Price) + QString::fromUtf8(" руб.");
+    const QString stockId = field(StockId);
+    const QString rusName = field(RusName);
     LoDescRE->setPlainText(field(LongDesc));
     SysReqRE->setPlainText(field(SysReq));
     VendLbl->setCaption(field(Vendor));
     PriceLbl->setCaption(price);
     PriceLbl2->setCaption(QString::fromUtf8("Цена: ") + price);
-    IDLbl->setCaption(field(StockId));
-    IDLbl2->setCaption(QString::fromUtf8("ID на складе: ") + field(StockId));
+    IDLbl->setCaption(stockId);
+    IDLbl2->setCaption(QString::fromUtf8("ID на складе: ") + stockId);
     ShDescLabel->setCaption(field(ShortDesc));
-    RFullNLabel->setCaption(field(RusName));
-    QString title = field(RusName);
+    RFullNLabel->setCaption(rusName);
+    QString title = rusName;
     if (!m_catalogue.fieldAt(p, EngName).empty())
         title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");
     RNLabel->setCaption(title);

@@ -28,7 +28,6 @@ class TCheckListBox;
 class TImage;
 class TLabel;
 class TListBox;
-class TShape;
 class TSpeedButton;
 
 // Where a window of `window` size first stands on a screen of `screen` size: centred, each
@@ -43,10 +42,6 @@ public:
     ~TForm1() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
-    const Listing& listing() const { return SG1; }
-    const IdIndex& idIndex() const { return m_idIndex; }
-    // The catalogue positions of the result list's lines, line for line.
-    const std::vector<std::uint32_t>& resultPositions() const;
     bool detailsShown() const { return DetailsShown; }
     bool dragActive() const { return DragActive; }
     QPoint dragOrigin() const { return DragOrigin; }
@@ -130,8 +125,7 @@ private:
     bool m_placed = false;
     bool m_programSelects = false;
 
-    // The window's elements, under the names of its definition.
-    TShape* Shape1 = nullptr;
+    // The window's elements that the program works with, under the names of its definition.
     TImage* Image1 = nullptr;
     TSpeedButton* sbMinimize = nullptr;
     TSpeedButton* sbClose = nullptr;

@@ -2,7 +2,6 @@
 // steps that build the elements from them.
 
 #include "ui/anchors.h"
-#include "ui/edge_text.h"
 #include "ui/pictures.h"
 #include "ui/result_model.h"
 #include "ui/umain.h"
@@ -211,6 +210,7 @@ QWidget* createComboBox(const Element& spec, QWidget* parent) {
     box->setMaxVisibleItems(8);
     applyFont(box, spec);
     applyColours(box, QPalette::Base, QPalette::Text, spec);
+    box->setEditText(QString::fromUtf8(spec.text));
     return box;
 }
 
@@ -291,14 +291,6 @@ template <std::size_t Count> void createElements(const Element (&table)[Count], 
         anchors->anchor(createElement(spec, parent), spec.anchors);
 }
 
-template <std::size_t Count> QString textOf(const Element (&table)[Count], std::string_view name) {
-    for (const Element& spec : table) {
-        if (name == spec.name)
-            return QString::fromUtf8(spec.text);
-    }
-    return {};
-}
-
 template <typename T> T* element(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
@@ -321,7 +313,6 @@ void TForm1::createWindow() {
 // Shape1 frames both pages; the banner and its buttons come after it and lie above it.
 void TForm1::createFrame() {
     createElements(kWindowElements, this);
-    Shape1 = element<TShape>(this, "Shape1");
     Panel2 = element<QWidget>(this, "Panel2");
     Panel1 = element<QWidget>(this, "Panel1");
     Panel1->hide();
@@ -352,8 +343,8 @@ void TForm1::createSearchPage() {
     ResultIds = new ResultModel(m_catalogue, this);
     LB1->setModel(ResultIds);
     setGenreItems(builtinGenres());
+    // Keeps the prompt that the layout put into the text field.
     setPublisherItems(builtinPublishers());
-    VendCB->setEditText(textOf(kSearchPage, "VendCB"));
 }
 
 void TForm1::createDetailsPage() {

@@ -183,8 +183,8 @@ void TCheckListBox::setItems(const QStringList& items) {
         auto* item = new QListWidgetItem(text, this);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setSizeHint(gridSize());
     }
+    // Gives every new item the size of a grid cell.
     updateGrid();
 }
 

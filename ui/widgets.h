@@ -52,10 +52,7 @@ public:
 
     // Replaces the whole text; an auto-sized label then takes the size of the new text.
     void setCaption(const QString& text);
-    QString caption() const { return text(); }
     bool isAutoSized() const { return m_sizing == Sizing::Auto; }
-    // Re-measures an auto-sized label, after a change of font.
-    void adjustToText();
 
 signals:
     // A left-button press and release on the label, as a link is clicked.
@@ -68,6 +65,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void adjustToText();
+
     Sizing m_sizing;
     bool m_pressed = false;
 };
