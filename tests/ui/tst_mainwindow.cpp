@@ -21,10 +21,6 @@ using namespace tamvelor::test;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QString colour(const QColor& c) {
     return c.name();
 }

@@ -20,10 +20,6 @@ using namespace tamvelor::test;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 const std::vector<Disc> kDiscs = {
     {.id = "1", .rus = "Альфа", .vendor = "Vorive"},
     {.id = "2", .rus = "Бета", .vendor = "Vorive"},
@@ -407,7 +403,7 @@ void TestNavigation::drag() {
     const QPoint travelled = window.pos() - start;
     QTest::mouseRelease(surface, mouseButton, {}, pointer - window.pos());
     QCOMPARE(travelled, moves ? QPoint(-40, 25) : QPoint(0, 0));
-    QVERIFY(!window.dragActive() || !armed);
+    QVERIFY(!window.dragActive());
     QVERIFY(!window.isMinimized());
     QVERIFY(window.isVisible());
 }

@@ -15,10 +15,6 @@ using namespace tamvelor::test;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 const Disc kFull = {.id = "1043",
                     .rus = "Пример",
                     .eng = "Example",
@@ -94,45 +90,26 @@ void TestShowRecord::titlesPricesAndIds_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("expected"); // RNLabel, RFullNLabel, PriceLbl, PriceLbl2, IDLbl, IDLbl2
 
-    QTest::newRow("English title in brackets")
-        << u("Пример") << "Example"
-        << "250"
-        << "1043" << QStringList{u("Пример (Example)"), u("Пример"), u("250 руб."),
-                                 u("Цена: 250 руб."),   "1043",      u("ID на складе: 1043")};
-    QTest::newRow("empty English title: the Russian title alone")
-        << u("Пример") << ""
-        << "250"
-        << "1043"
-        << QStringList{u("Пример"), u("Пример"), u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")};
-    QTest::newRow("a blank English title is not empty")
-        << u("Пример") << " "
-        << "250"
-        << "1043" << QStringList{u("Пример ( )"),     u("Пример"), u("250 руб."),
-                                 u("Цена: 250 руб."), "1043",      u("ID на складе: 1043")};
-    QTest::newRow("empty Russian title") << ""
-                                         << "Example"
-                                         << "250"
-                                         << "1043" << QStringList{" (Example)",        "",     u("250 руб."),
-                                                                  u("Цена: 250 руб."), "1043", u("ID на складе: 1043")};
-    QTest::newRow("empty price and stock id")
-        << u("Пример") << ""
-        << ""
-        << "" << QStringList{u("Пример"), u("Пример"), u(" руб."), u("Цена:  руб."), "", u("ID на складе: ")};
-    QTest::newRow("fields shown exactly as stored")
-        << u(" Пример ") << "Ex  ample"
-        << " 1 000 "
-        << "00x" << QStringList{u(" Пример  (Ex  ample)"), u(" Пример "), u(" 1 000  руб."),
-                                u("Цена:  1 000  руб."),   "00x",         u("ID на складе: 00x")};
-    QTest::newRow("ampersand and markup are text") << "Tom & Jerry <b>1</b>"
-                                                   << "<img src=\"/etc/passwd\">"
-                                                   << "&5"
-                                                   << "&1"
-                                                   << QStringList{"Tom & Jerry <b>1</b> (<img src=\"/etc/passwd\">)",
-                                                                  "Tom & Jerry <b>1</b>",
-                                                                  u("&5 руб."),
-                                                                  u("Цена: &5 руб."),
-                                                                  "&1",
-                                                                  u("ID на складе: &1")};
+    const auto row = [](const char* name, const QString& rus, const QString& eng, const QString& price,
+                        const QString& id, const QStringList& expected) {
+        QTest::newRow(name) << rus << eng << price << id << expected;
+    };
+    row("English title in brackets", u("Пример"), "Example", "250", "1043",
+        {u("Пример (Example)"), u("Пример"), u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")});
+    row("empty English title: the Russian title alone", u("Пример"), "", "250", "1043",
+        {u("Пример"), u("Пример"), u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")});
+    row("a blank English title is not empty", u("Пример"), " ", "250", "1043",
+        {u("Пример ( )"), u("Пример"), u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")});
+    row("empty Russian title", "", "Example", "250", "1043",
+        {" (Example)", "", u("250 руб."), u("Цена: 250 руб."), "1043", u("ID на складе: 1043")});
+    row("empty price and stock id", u("Пример"), "", "", "",
+        {u("Пример"), u("Пример"), u(" руб."), u("Цена:  руб."), "", u("ID на складе: ")});
+    row("fields shown exactly as stored", u(" Пример "), "Ex  ample", " 1 000 ", "00x",
+        {u(" Пример  (Ex  ample)"), u(" Пример "), u(" 1 000  руб."), u("Цена:  1 000  руб."), "00x",
+         u("ID на складе: 00x")});
+    row("ampersand and markup are text", "Tom & Jerry <b>1</b>", "<img src=\"/etc/passwd\">", "&5", "&1",
+        {"Tom & Jerry <b>1</b> (<img src=\"/etc/passwd\">)", "Tom & Jerry <b>1</b>", u("&5 руб."), u("Цена: &5 руб."),
+         "&1", u("ID на складе: &1")});
 }
 
 // The title with its English title in brackets, the price with its unit and the identifier with

@@ -24,6 +24,10 @@ std::string local(const QString& path) {
 
 } // namespace
 
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 QByteArray cp1251(const QString& text) {
     const auto bytes = catalogueText(text);
     if (!bytes)

@@ -37,6 +37,8 @@ struct Disc {
     QString creator = {};
 };
 
+// UTF-8 test text as a QString.
+QString u(const char* utf8);
 // The Windows-1251 bytes of UTF-8 test text; fails the test run when the code page lacks a character.
 QByteArray cp1251(const QString& text);
 // The catalogue lines of the discs, thirteen fields each, ending in LF.
