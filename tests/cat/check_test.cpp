@@ -7,19 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace tamvelor::cat {
 namespace {
 
 using test::cp;
 using Kind = FindingKind;
-
-std::string readFixture(const std::string& name) {
-    std::ifstream in(test::catData(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Expected {
     std::size_t line;
@@ -60,7 +52,7 @@ TEST(CatCheck, ReportsEachFindingOnItsLine) {
         {15, Kind::SeparatorCount, "пустая строка"},
         {16, Kind::TrailingBytes, "13 байт после последнего перевода строки"},
     };
-    const CheckReport report = checkWithBuiltins(readFixture("findings.txt"));
+    const CheckReport report = checkWithBuiltins(readInputFile(test::catData("findings.txt")));
     EXPECT_EQ(report.recordCount, 15u);
     ASSERT_EQ(report.findings.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -112,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"StrayCrMovesVendorAway",
                  record("1", cp("Описание\rдальше")),
                  {{1, Kind::StrayCarriageReturn}, {1, Kind::VendorNotFound}}},
+        LineCase{"TwoStrayCrsInARowBreakTwoFields",
+                 record("1", cp("Опи\r\rсание")),
+                 {{1, Kind::StrayCarriageReturn}, {1, Kind::StrayCarriageReturn}, {1, Kind::VendorNotFound}}},
         LineCase{"NulCutsTheFieldsAfterIt",
                  record("1", std::string("Опи\0сание", 17)),
                  {{1, Kind::NulByte}, {1, Kind::VendorNotFound}}},

@@ -104,11 +104,22 @@ public:
         return -1;
     }
 
-    bool fieldStartsAt(std::size_t offset) const {
-        for (std::size_t i = 0; i < m_fields.size(); ++i)
-            if (inLine(m_fields[i]) && begin(i) == offset)
-                return true;
-        return false;
+    // A CR that starts a field of its own, and the field it ended. A CR before a separator merges
+    // with it into one break, and a CR ending the line breaks nothing.
+    struct CrBreak {
+        std::size_t at;
+        int broken;
+    };
+
+    // In line order, from one walk over the fields: each field begins just past the break that
+    // ended the one before, so a field that begins right after a CR was begun by it. A file whose
+    // lines end in CR alone, but for a final LF, is one line with a CR per record.
+    std::vector<CrBreak> crBreaks() const {
+        std::vector<CrBreak> breaks;
+        for (std::size_t i = 1; i < m_fields.size(); ++i)
+            if (inLine(m_fields[i]) && begin(i) > 0 && m_text[begin(i) - 1] == '\r')
+                breaks.push_back({begin(i) - 1, static_cast<int>(i - 1)});
+        return breaks;
     }
 
 private:
@@ -254,17 +265,11 @@ private:
             return;
 
         const SplitLine split(text);
-        for (std::size_t at = 0; at < readEnd; ++at) {
-            // A CR before a separator merges with it into one break, and a CR ending the line
-            // breaks nothing; only a CR that starts a field of its own moves the later ones.
-            if (text[at] != '\r' || !split.fieldStartsAt(at + 1))
-                continue;
-            const int broken = split.fieldEndingAt(at);
+        for (const SplitLine::CrBreak& cr : split.crBreaks())
             add(r, FindingKind::StrayCarriageReturn,
-                "символ CR (0x0D) на позиции " + std::to_string(at + 1) + " разрывает поле " + fieldName(broken) +
-                    ": текст после него читается как " + fieldName(broken + 1) +
+                "символ CR (0x0D) на позиции " + std::to_string(cr.at + 1) + " разрывает поле " + fieldName(cr.broken) +
+                    ": текст после него читается как " + fieldName(cr.broken + 1) +
                     ", и все следующие поля сдвигаются на одно дальше");
-        }
         if (nul != std::string_view::npos) {
             const int cut = split.fieldEndingAt(nul);
             const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
@@ -334,11 +339,12 @@ private:
         }
     }
 
-    static FilterQuery everyPublisherQuery(std::size_t genreItems) {
+    // Every publisher and no search text: only the genre items ticked narrow the run.
+    static FilterQuery everyPublisherQuery(std::vector<bool> genreTicked) {
         FilterQuery query;
         query.publisher = std::string(allPublishersText());
         query.text = std::string();
-        query.genreTicked.assign(genreItems, false);
+        query.genreTicked = std::move(genreTicked);
         return query;
     }
 
@@ -351,14 +357,13 @@ private:
     void checkGenres() {
         if (m_genres.empty())
             return;
-        const std::vector<std::string> keys = makeGenreKeys(m_genres);
+        // A record passes a run with several items ticked when any of them finds it, so one run
+        // with every item ticked finds what the items ticked one by one would; item 0 would
+        // switch the criterion off.
+        std::vector<bool> ticked(m_genres.size(), true);
+        ticked[0] = false;
         std::vector<bool> found(m_catalogue.recordCount(), false);
-        // Each genre item alone, as a customer ticks it; item 0 would switch the criterion off.
-        for (std::size_t k = 1; k < m_genres.size(); ++k) {
-            FilterQuery query = everyPublisherQuery(m_genres.size());
-            query.genreTicked[k] = true;
-            markFound(query, keys, found);
-        }
+        markFound(everyPublisherQuery(std::move(ticked)), makeGenreKeys(m_genres), found);
         for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
             if (found[r] || m_emptyLine[r])
                 continue;
@@ -374,8 +379,7 @@ private:
         const ItemList allGenres{std::string()};
         const std::vector<std::string> keys = makeGenreKeys(allGenres);
         auto publisherQuery = [](std::string publisher) {
-            FilterQuery query = everyPublisherQuery(1);
-            query.genreTicked[0] = true;
+            FilterQuery query = everyPublisherQuery({true});
             query.publisher = std::move(publisher);
             return query;
         };
@@ -392,11 +396,11 @@ private:
             const std::size_t kept = item.find_last_not_of(' ');
             if (kept == std::string::npos || kept + 1 == item.size())
                 continue;
-            std::vector<bool> trimmedFound(m_catalogue.recordCount(), false);
-            markFound(publisherQuery(item.substr(0, kept + 1)), keys, trimmedFound);
-            for (std::uint32_t r = 0; r < trimmedFound.size(); ++r)
-                if (trimmedFound[r] && !foundWithoutBlank[r])
-                    foundWithoutBlank[r] = k;
+            for (std::uint32_t p : m_filter.matches(publisherQuery(item.substr(0, kept + 1)), keys)) {
+                std::optional<std::size_t>& first = foundWithoutBlank[m_catalogue.recordAt(p)];
+                if (!first)
+                    first = k;
+            }
         }
         for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
             if (found[r] || m_emptyLine[r])
