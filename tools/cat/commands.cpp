@@ -27,6 +27,18 @@ void requireRegularFile(const std::string& path) {
         throw InputError(path + " — это папка, а не файл");
 }
 
+// A vocabulary file named on the command line must be there: the window keeps its built-in list
+// when it finds none, but a name typed by hand that leads nowhere is a mistake to report.
+std::optional<ItemList> loadNamedVocabulary(const std::string& path,
+                                            std::optional<ItemList> (*load)(const std::string&)) {
+    requireRegularFile(path);
+    try {
+        return load(path);
+    } catch (const VocabularyError&) {
+        throw InputError("не удаётся открыть файл " + path);
+    }
+}
+
 // The catalogue holds Windows-1251 bytes; a character the code page lacks can stand in no
 // record, so such a text finds nothing rather than a look-alike byte.
 std::optional<std::string> catalogueText(std::string_view option, const std::string& utf8, std::ostream& err) {
@@ -79,13 +91,8 @@ std::string readInputFile(const std::string& path) {
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
     if (!file)
         return builtinGenres();
-    requireRegularFile(*file);
-    try {
-        if (auto items = loadGenreFile(*file))
-            return std::move(*items);
-    } catch (const VocabularyError&) {
-        throw InputError("не удаётся открыть файл " + *file);
-    }
+    if (auto items = loadNamedVocabulary(*file, loadGenreFile))
+        return std::move(*items);
     err << "tamvelor-cat: в файле жанров " << *file << " нет ни одного пункта, действует встроенный список\n";
     return builtinGenres();
 }
@@ -93,12 +100,9 @@ ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
 ItemList publisherList(const std::optional<std::string>& file) {
     if (!file)
         return builtinPublishers();
-    requireRegularFile(*file);
-    try {
-        if (auto items = loadVocabularyFile(*file))
-            return std::move(*items);
-    } catch (const VocabularyError&) {
-    }
+    if (auto items = loadNamedVocabulary(*file, loadVocabularyFile))
+        return std::move(*items);
+    // Gone between the look and the read.
     throw InputError("не удаётся открыть файл " + *file);
 }
 
