@@ -205,6 +205,14 @@ std::optional<std::string> utf16ToCp1251(std::u16string_view text) {
     return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (!nextUtf8(text, pos))
+            return false;
+    return true;
+}
+
 std::optional<std::string> utf8ToCp1251(std::string_view text) {
     std::string out;
     out.reserve(text.size());

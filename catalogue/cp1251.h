@@ -37,4 +37,7 @@ std::optional<char> encodeCp1251(char32_t codePoint);
 std::optional<std::string> utf16ToCp1251(std::u16string_view text);
 std::optional<std::string> utf8ToCp1251(std::string_view text);
 
+// Well-formed UTF-8: no overlong forms, surrogates or truncated sequences.
+bool isValidUtf8(std::string_view text);
+
 } // namespace tamvelor

@@ -58,6 +58,8 @@ std::optional<std::int32_t> parseDecimal(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+} // namespace
+
 std::optional<std::int32_t> parseStockId(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -69,8 +71,6 @@ std::optional<std::int32_t> parseStockId(std::string_view text) {
     }
     return parseDecimal(text);
 }
-
-} // namespace
 
 std::int32_t stockIdValue(std::string_view text) {
     return parseStockId(text).value_or(0);

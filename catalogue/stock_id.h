@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,8 @@ class Catalogue;
 // The numeric value of a stock-identifier text: decimal with an optional sign, or hexadecimal
 // after $, x, X, 0x or 0X, after leading spaces only. Anything else is worth 0.
 std::int32_t stockIdValue(std::string_view text);
+// The same reading, with no value for a text that is no number (so a written zero stands apart).
+std::optional<std::int32_t> parseStockId(std::string_view text);
 
 // The numeric stock identifier of the record at each position, built once after loading.
 class IdIndex {

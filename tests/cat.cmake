@@ -2,10 +2,9 @@
 # the built executable itself.
 if(TARGET tamvelor-cat)
     file(GLOB CAT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cat/*_test.cpp)
-    add_executable(cat_tests ${CAT_TEST_SOURCES} cat/cat_support.cpp core/test_support.cpp)
-    target_include_directories(cat_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/core)
+    add_executable(cat_tests ${CAT_TEST_SOURCES} cat/cat_support.cpp)
     find_package(nlohmann_json REQUIRED)
-    target_link_libraries(cat_tests PRIVATE tamvelor_cat_lib nlohmann_json::nlohmann_json GTest::gtest_main)
+    target_link_libraries(cat_tests PRIVATE tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json GTest::gtest_main)
     target_compile_definitions(cat_tests PRIVATE TAMVELOR_TEST_DATA="${TAMVELOR_TEST_DATA}"
                                                  TAMVELOR_CAT_EXE="$<TARGET_FILE:tamvelor-cat>"
                                                  TAMVELOR_VERSION="${PROJECT_VERSION}")

@@ -73,6 +73,9 @@ TEST(Cp1251, Utf8RoundTripAndMalformedInput) {
     EXPECT_EQ(cp1251ToUtf8("\xA8\xEB\xEA\xE0\x98"), "Ёлка\xC2\x98");
     EXPECT_FALSE(utf8ToCp1251("\xC0\xAF").has_value()); // overlong
     EXPECT_FALSE(utf8ToCp1251("\xD0").has_value());     // truncated
+    EXPECT_TRUE(isValidUtf8("Ёлка 中 \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(isValidUtf8("\xE0\x80\x80")); // overlong
 }
 
 } // namespace

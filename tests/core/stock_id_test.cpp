@@ -34,6 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"-2147483649", 0}, ValueCase{"$FFFFFFFF", -1}, ValueCase{"$000000001", 1},
                     ValueCase{"$100000000", 0}, ValueCase{"\t12", 0}, ValueCase{"00000000000000000012", 12}));
 
+// A written zero is a number; text that merely reads as 0 is not.
+TEST(ParseStockId, TellsAWrittenZeroFromNoNumber) {
+    for (const char* zero : {"0", "-0", "+0", "000", "$0", "0x0", "  0"})
+        EXPECT_EQ(parseStockId(zero), 0) << zero;
+    for (const char* none : {"", "abc", "12 ", "0x", "-$C", "2147483648", "\t0"})
+        EXPECT_FALSE(parseStockId(none).has_value()) << none;
+}
+
 std::string record(std::string_view id, std::string_view title) {
     return test::recordLine({"", id, title, "", "", "", "", "", "", "", "", "", ""});
 }

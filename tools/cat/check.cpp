@@ -131,19 +131,6 @@ private:
     std::vector<std::string_view> m_fields;
 };
 
-// stockIdValue gives 0 both for a written zero and for text that is no number. A number worth 0
-// ends in the digit 0, and with that digit raised to 1 it is worth 1 or -1; text that is no
-// number stays worth 0 whatever its last digit, and a number beyond the range stays beyond it.
-bool isStockIdNumber(std::string_view text) {
-    if (stockIdValue(text) != 0)
-        return true;
-    if (text.empty() || text.back() != '0')
-        return false;
-    std::string raised(text);
-    raised.back() = '1';
-    return stockIdValue(raised) != 0;
-}
-
 class Checker {
 public:
     Checker(std::string_view bytes, const ItemList& genres, const ItemList& publishers)
@@ -296,7 +283,7 @@ private:
 
     void checkStockIdText(std::uint32_t r) {
         const std::string_view text = m_catalogue.field(r, StockId);
-        if (isStockIdNumber(text))
+        if (parseStockId(text).has_value())
             return;
         add(r, FindingKind::StockIdNotNumber,
             text.empty() ? std::string("StockId пуст: его значение 0")
@@ -446,45 +433,6 @@ private:
 
 CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers) {
     return Checker(bytes, genres, publishers).run();
-}
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            return false;
-        if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 } // namespace tamvelor::cat

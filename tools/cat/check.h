@@ -43,7 +43,4 @@ struct CheckReport {
 // (built-in or from the vocabulary files).
 CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers);
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
-bool isValidUtf8(std::string_view text);
-
 } // namespace tamvelor::cat

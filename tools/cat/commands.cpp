@@ -3,13 +3,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/file_bytes.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace tamvelor::cat {
@@ -79,13 +78,10 @@ std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::st
 
 std::string readInputFile(const std::string& path) {
     requireRegularFile(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw InputError("не удаётся открыть файл " + path);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
         throw InputError("не удаётся прочитать файл " + path);
-    return bytes;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
