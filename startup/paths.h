@@ -2,16 +2,12 @@
 
 // Where the program's files lie: its own folder, the catalogue in use and the rules page.
 
+#include "ui/app_paths.h"
+
 #include <string>
 #include <vector>
 
 namespace tamvelor {
-
-struct AppPaths {
-    std::string appDir;      // the program's folder, ending in the path separator
-    std::string catalogPath; // the catalogue in use; empty when there is none
-    std::string rulesPath;   // rules.html beside the program
-};
 
 // The folder of `programFile`, ending in a separator.
 std::string programFolder(const std::string& programFile);

@@ -2,11 +2,11 @@
 
 // The main window: banner, search page and details page over the loaded catalogue.
 
+#include "app_paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
 #include "catalogue/stock_id.h"
 #include "search/vocabulary.h"
-#include "startup/paths.h"
 
 #include <QPoint>
 #include <QWidget>

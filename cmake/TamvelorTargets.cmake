@@ -1,0 +1,39 @@
+# Helpers that keep the build graph explicit: each library names the one folder it owns, and each
+# test is registered once, by name, with its sources.
+
+# Lets users of `target` include its headers as "<folder>/<header>.h" (for example
+# "catalogue/fields.h") without putting the whole source tree on their include path: the target's
+# include folder in the build tree holds a link to its own source folder and nothing else, so the
+# core cannot reach a window header by accident, and a folder's users see only what they link.
+function(tamvelor_expose_folder target)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC COPY_ON_ERROR)
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+endfunction()
+
+set(TAMVELOR_TEST_DATA ${PROJECT_SOURCE_DIR}/tests/data)
+
+# A GoogleTest executable whose tests CTest discovers one by one.
+#   tamvelor_add_gtest(core_tests SOURCES a_test.cpp … LIBRARIES lib …)
+function(tamvelor_add_gtest name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE TAMVELOR_TEST_DATA="${TAMVELOR_TEST_DATA}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A Qt Test executable, run on the offscreen platform.
+#   tamvelor_add_qt_test(tst_name SOURCES tst_name.cpp … LIBRARIES lib …)
+function(tamvelor_add_qt_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test)
+    target_compile_definitions(${name} PRIVATE TAMVELOR_TEST_DATA="${TAMVELOR_TEST_DATA}"
+                                               TAMVELOR_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
