@@ -4,10 +4,12 @@
 #include "search/disc_filter.h"
 #include "ui/edge_text.h"
 #include "ui/platform.h"
-#include "ui/result_model.h"
-#include "ui/widgets.h"
+#include "ui/result_positions_model.h"
+#include "ui/widgets/caption_label.h"
+#include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/result_list_view.h"
+#include "ui/widgets/typed_text_combo_box.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -66,7 +68,7 @@ void TForm1::FormCreate() {
         &TForm1::stayOnTop,           // 3. always on top
         &TForm1::removeTitleBar,      // 4. no title bar
         &TForm1::setWindowFontSize,   // 5. 8 pt
-        &TForm1::createKeyLists,      // 6. GenreKeys from the built-in genres, ResultIds empty
+        &TForm1::createKeyLists,      // 6. m_genreKeys from the built-in genres, m_resultPositions empty
         &TForm1::placeDetailsPage,    // 7. Panel1 over Panel2
         &TForm1::loadVocabularyFiles, // 8. genre.txt, then vendor.txt
         &TForm1::tickAllGenres,       // 9. raises no check event
@@ -113,8 +115,8 @@ void TForm1::setWindowFontSize() {
 }
 
 void TForm1::createKeyLists() {
-    GenreKeys = makeGenreKeys(m_genreItems);
-    ResultIds->setPositions({});
+    m_genreKeys = makeGenreKeys(m_genreItems);
+    m_resultPositions->setPositions({});
 }
 
 void TForm1::placeDetailsPage() {
@@ -124,7 +126,7 @@ void TForm1::placeDetailsPage() {
 void TForm1::loadVocabularyFiles() {
     if (auto genres = loadGenreFile(m_paths.appDir + "genre.txt")) {
         setGenreItems(std::move(*genres));
-        GenreKeys = makeGenreKeys(m_genreItems);
+        m_genreKeys = makeGenreKeys(m_genreItems);
     }
     if (auto publishers = loadVocabularyFile(m_paths.appDir + "vendor.txt"))
         setPublisherItems(*publishers);
@@ -135,9 +137,9 @@ void TForm1::tickAllGenres() {
 }
 
 void TForm1::runStartupFilter() {
-    StartupPreset = true;
+    m_startupPreset = true;
     ApplyFilter();
-    StartupPreset = false;
+    m_startupPreset = false;
 }
 
 // The new items come unticked.
@@ -156,7 +158,7 @@ void TForm1::setPublisherItems(const ItemList& items) {
 }
 
 void TForm1::LoadCatalogue() {
-    DetailsShown = false;
+    m_detailsShown = false;
     m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
     FillGrid();
@@ -182,16 +184,16 @@ void TForm1::ApplyFilter() {
     query.publisher = catalogueText(VendCB->currentText());
     query.text = catalogueText(RNEdit->text());
     query.genreTicked = ChLB1->checkStates();
-    query.startupPreset = StartupPreset;
+    query.startupPreset = m_startupPreset;
     // The listing's notifications during the run show a record on the details page.
-    std::vector<std::uint32_t> found = filter().run(query, GenreKeys, SG1);
+    std::vector<std::uint32_t> found = filter().run(query, m_genreKeys, SG1);
     const std::size_t count = found.size();
 
-    for (TLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
+    for (CaptionLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
         label->setCaption(kBlank);
     // All lines at once: the model's reset drops the selection without a word, so no LB1Click
     // runs, and only the scroll position needs taking back to the first line.
-    ResultIds->setPositions(std::move(found));
+    m_resultPositions->setPositions(std::move(found));
     LB1->scrollToTop();
     GnrCntLbl->setCaption(QString::fromUtf8("Найдено дисков: ") + QString::number(count));
 }
@@ -204,7 +206,7 @@ void TForm1::ShowRecord(std::int32_t position) {
     if (position < 0 || static_cast<std::uint32_t>(position) >= m_catalogue.recordCount()) {
         LoDescRE->setPlainText(kBlank);
         SysReqRE->setPlainText(kBlank);
-        for (TLabel* label : {VendLbl, PriceLbl, PriceLbl2, ShDescLabel, RFullNLabel, RNLabel, CreatLbl})
+        for (CaptionLabel* label : {VendLbl, PriceLbl, PriceLbl2, ShDescLabel, RFullNLabel, RNLabel, CreatLbl})
             label->setCaption(kBlank);
         return;
     }

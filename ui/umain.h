@@ -16,19 +16,19 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QLineEdit;
 class QTextEdit;
 
 namespace tamvelor {
 
+class CaptionLabel;
 class DiscFilter;
-class ResultModel;
-class TCheckListBox;
-class TImage;
-class TLabel;
-class TListBox;
-class TSpeedButton;
+class GenreCheckList;
+class GlyphButton;
+class PictureWidget;
+class ResultListView;
+class ResultPositionsModel;
+class TypedTextComboBox;
 
 // Where a window of `window` size first stands on a screen of `screen` size: centred, each
 // coordinate rounded toward zero and never negative, so a small screen shows the top-left corner.
@@ -42,9 +42,9 @@ public:
     ~TForm1() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
-    bool detailsShown() const { return DetailsShown; }
-    bool dragActive() const { return DragActive; }
-    QPoint dragOrigin() const { return DragOrigin; }
+    bool detailsShown() const { return m_detailsShown; }
+    bool dragActive() const { return m_dragActive; }
+    QPoint dragOrigin() const { return m_dragOrigin; }
 
     void LoadCatalogue();
     void FillGrid();
@@ -74,10 +74,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The window as its definition builds it, region by region.
@@ -117,44 +113,47 @@ private:
     IdIndex m_idIndex;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
-    std::vector<std::string> GenreKeys;
-    bool StartupPreset = false;
-    bool DetailsShown = false;
-    bool DragActive = false;
-    QPoint DragOrigin;
+    // The genre items upper-cased, one per item.
+    std::vector<std::string> m_genreKeys;
+    // The catalogue positions of the result lines, line for line.
+    ResultPositionsModel* m_resultPositions = nullptr;
+    // Set only while the filter runs once at start-up.
+    bool m_startupPreset = false;
+    bool m_detailsShown = false;
+    bool m_dragActive = false;
+    QPoint m_dragOrigin;
     bool m_placed = false;
     bool m_programSelects = false;
 
     // The window's elements that the program works with, under the names of its definition.
-    TImage* Image1 = nullptr;
-    TSpeedButton* sbMinimize = nullptr;
-    TSpeedButton* sbClose = nullptr;
+    PictureWidget* Image1 = nullptr;
+    GlyphButton* sbMinimize = nullptr;
+    GlyphButton* sbClose = nullptr;
     QWidget* Panel2 = nullptr;
     QWidget* Panel1 = nullptr;
 
-    TLabel* RFullNLabel = nullptr;
-    TLabel* ShDescLabel = nullptr;
-    TLabel* PriceLbl2 = nullptr;
-    TLabel* Label15 = nullptr;
-    TLabel* IDLbl2 = nullptr;
-    TLabel* GnrCntLbl = nullptr;
+    CaptionLabel* RFullNLabel = nullptr;
+    CaptionLabel* ShDescLabel = nullptr;
+    CaptionLabel* PriceLbl2 = nullptr;
+    CaptionLabel* Label15 = nullptr;
+    CaptionLabel* IDLbl2 = nullptr;
+    CaptionLabel* GnrCntLbl = nullptr;
     QLineEdit* RNEdit = nullptr;
-    TCheckListBox* ChLB1 = nullptr;
-    QComboBox* VendCB = nullptr;
-    TListBox* LB1 = nullptr;
-    ResultModel* ResultIds = nullptr;
+    GenreCheckList* ChLB1 = nullptr;
+    TypedTextComboBox* VendCB = nullptr;
+    ResultListView* LB1 = nullptr;
 
-    TLabel* Label5 = nullptr;
-    TLabel* Label6 = nullptr;
-    TLabel* Label8 = nullptr;
-    TLabel* RNLabel = nullptr;
-    TLabel* CreatLbl = nullptr;
-    TLabel* PriceLbl = nullptr;
-    TLabel* VendLbl = nullptr;
-    TLabel* GenreLbl = nullptr;
-    TLabel* NOCDLbl = nullptr;
-    TLabel* Label13 = nullptr;
-    TLabel* IDLbl = nullptr;
+    CaptionLabel* Label5 = nullptr;
+    CaptionLabel* Label6 = nullptr;
+    CaptionLabel* Label8 = nullptr;
+    CaptionLabel* RNLabel = nullptr;
+    CaptionLabel* CreatLbl = nullptr;
+    CaptionLabel* PriceLbl = nullptr;
+    CaptionLabel* VendLbl = nullptr;
+    CaptionLabel* GenreLbl = nullptr;
+    CaptionLabel* NOCDLbl = nullptr;
+    CaptionLabel* Label13 = nullptr;
+    CaptionLabel* IDLbl = nullptr;
     QTextEdit* LoDescRE = nullptr;
     QTextEdit* SysReqRE = nullptr;
 };

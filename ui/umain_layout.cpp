@@ -3,11 +3,16 @@
 
 #include "ui/anchors.h"
 #include "ui/pictures.h"
-#include "ui/result_model.h"
+#include "ui/result_positions_model.h"
 #include "ui/umain.h"
-#include "ui/widgets.h"
+#include "ui/widgets/caption_label.h"
+#include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/glyph_button.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/result_list_view.h"
+#include "ui/widgets/shape_widget.h"
+#include "ui/widgets/typed_text_combo_box.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -160,7 +165,8 @@ void applyFont(QWidget* widget, const Element& spec) {
 }
 
 QWidget* createLabel(const Element& spec, QWidget* parent) {
-    auto* label = new TLabel((spec.flags & Fixed) ? TLabel::Sizing::Fixed : TLabel::Sizing::Auto, parent);
+    auto* label =
+        new CaptionLabel((spec.flags & Fixed) ? CaptionLabel::Sizing::Fixed : CaptionLabel::Sizing::Auto, parent);
     label->setGeometry(spec.place);
     applyFont(label, spec);
     applyColours(label, QPalette::Window, QPalette::WindowText, spec);
@@ -189,7 +195,7 @@ QWidget* createEdit(const Element& spec, QWidget* parent) {
 }
 
 QWidget* createCheckList(const Element& spec, QWidget* parent) {
-    auto* list = new TCheckListBox(kGenreColumns, kGenreItemHeight, parent);
+    auto* list = new GenreCheckList(kGenreColumns, kGenreItemHeight, parent);
     list->setGeometry(spec.place);
     list->setFrameShape(QFrame::NoFrame);
     applyFont(list, spec);
@@ -198,15 +204,8 @@ QWidget* createCheckList(const Element& spec, QWidget* parent) {
 }
 
 QWidget* createComboBox(const Element& spec, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+    auto* box = new TypedTextComboBox(parent);
     box->setGeometry(spec.place);
-    box->setEditable(true);
-    // The text field keeps exactly what the user typed or chose: nothing completes it and
-    // nothing typed becomes an item.
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // Nor does leaving the field choose the item it names, which would run the filter again.
-    QObject::disconnect(box->lineEdit(), SIGNAL(editingFinished()), box, nullptr);
     box->setMaxVisibleItems(8);
     applyFont(box, spec);
     applyColours(box, QPalette::Base, QPalette::Text, spec);
@@ -215,7 +214,7 @@ QWidget* createComboBox(const Element& spec, QWidget* parent) {
 }
 
 QWidget* createListBox(const Element& spec, QWidget* parent) {
-    auto* list = new TListBox(kResultLineHeight, parent);
+    auto* list = new ResultListView(kResultLineHeight, parent);
     list->setGeometry(spec.place);
     list->setFrameShape(QFrame::NoFrame);
     list->setTextElideMode(Qt::ElideNone);
@@ -247,15 +246,15 @@ QWidget* createElement(const Element& spec, QWidget* parent) {
     QWidget* element = nullptr;
     switch (spec.kind) {
     case Kind::Shape:
-        element = new TShape(QColor::fromRgb(spec.back), QColor::fromRgb(spec.fore), spec.outline, parent);
+        element = new ShapeWidget(QColor::fromRgb(spec.back), QColor::fromRgb(spec.fore), spec.outline, parent);
         element->setGeometry(spec.place);
         break;
     case Kind::Picture:
-        element = new TImage(parent);
+        element = new PictureWidget(parent);
         element->setGeometry(spec.place);
         break;
     case Kind::SpeedButton:
-        element = new TSpeedButton(parent);
+        element = new GlyphButton(parent);
         element->setGeometry(spec.place);
         break;
     case Kind::Label:
@@ -319,9 +318,9 @@ void TForm1::createFrame() {
 }
 
 void TForm1::createBanner() {
-    Image1 = element<TImage>(this, "Image1");
-    sbMinimize = element<TSpeedButton>(this, "sbMinimize");
-    sbClose = element<TSpeedButton>(this, "sbClose");
+    Image1 = element<PictureWidget>(this, "Image1");
+    sbMinimize = element<GlyphButton>(this, "sbMinimize");
+    sbClose = element<GlyphButton>(this, "sbClose");
     Image1->setPicture(bannerPixmap());
     sbMinimize->setGlyph(minimizeGlyph());
     sbClose->setGlyph(closeGlyph());
@@ -329,19 +328,19 @@ void TForm1::createBanner() {
 
 void TForm1::createSearchPage() {
     createElements(kSearchPage, Panel2);
-    RFullNLabel = element<TLabel>(Panel2, "RFullNLabel");
-    ShDescLabel = element<TLabel>(Panel2, "ShDescLabel");
-    PriceLbl2 = element<TLabel>(Panel2, "PriceLbl2");
-    Label15 = element<TLabel>(Panel2, "Label15");
-    IDLbl2 = element<TLabel>(Panel2, "IDLbl2");
-    GnrCntLbl = element<TLabel>(Panel2, "GnrCntLbl");
+    RFullNLabel = element<CaptionLabel>(Panel2, "RFullNLabel");
+    ShDescLabel = element<CaptionLabel>(Panel2, "ShDescLabel");
+    PriceLbl2 = element<CaptionLabel>(Panel2, "PriceLbl2");
+    Label15 = element<CaptionLabel>(Panel2, "Label15");
+    IDLbl2 = element<CaptionLabel>(Panel2, "IDLbl2");
+    GnrCntLbl = element<CaptionLabel>(Panel2, "GnrCntLbl");
     RNEdit = element<QLineEdit>(Panel2, "RNEdit");
-    ChLB1 = element<TCheckListBox>(Panel2, "ChLB1");
-    VendCB = element<QComboBox>(Panel2, "VendCB");
-    LB1 = element<TListBox>(Panel2, "LB1");
+    ChLB1 = element<GenreCheckList>(Panel2, "ChLB1");
+    VendCB = element<TypedTextComboBox>(Panel2, "VendCB");
+    LB1 = element<ResultListView>(Panel2, "LB1");
 
-    ResultIds = new ResultModel(m_catalogue, this);
-    LB1->setModel(ResultIds);
+    m_resultPositions = new ResultPositionsModel(m_catalogue, this);
+    LB1->setModel(m_resultPositions);
     setGenreItems(builtinGenres());
     // Keeps the prompt that the layout put into the text field.
     setPublisherItems(builtinPublishers());
@@ -349,17 +348,17 @@ void TForm1::createSearchPage() {
 
 void TForm1::createDetailsPage() {
     createElements(kDetailsPage, Panel1);
-    Label5 = element<TLabel>(Panel1, "Label5");
-    Label6 = element<TLabel>(Panel1, "Label6");
-    Label8 = element<TLabel>(Panel1, "Label8");
-    RNLabel = element<TLabel>(Panel1, "RNLabel");
-    CreatLbl = element<TLabel>(Panel1, "CreatLbl");
-    PriceLbl = element<TLabel>(Panel1, "PriceLbl");
-    VendLbl = element<TLabel>(Panel1, "VendLbl");
-    GenreLbl = element<TLabel>(Panel1, "GenreLbl");
-    NOCDLbl = element<TLabel>(Panel1, "NOCDLbl");
-    Label13 = element<TLabel>(Panel1, "Label13");
-    IDLbl = element<TLabel>(Panel1, "IDLbl");
+    Label5 = element<CaptionLabel>(Panel1, "Label5");
+    Label6 = element<CaptionLabel>(Panel1, "Label6");
+    Label8 = element<CaptionLabel>(Panel1, "Label8");
+    RNLabel = element<CaptionLabel>(Panel1, "RNLabel");
+    CreatLbl = element<CaptionLabel>(Panel1, "CreatLbl");
+    PriceLbl = element<CaptionLabel>(Panel1, "PriceLbl");
+    VendLbl = element<CaptionLabel>(Panel1, "VendLbl");
+    GenreLbl = element<CaptionLabel>(Panel1, "GenreLbl");
+    NOCDLbl = element<CaptionLabel>(Panel1, "NOCDLbl");
+    Label13 = element<CaptionLabel>(Panel1, "Label13");
+    IDLbl = element<CaptionLabel>(Panel1, "IDLbl");
     LoDescRE = element<QTextEdit>(Panel1, "LoDescRE");
     SysReqRE = element<QTextEdit>(Panel1, "SysReqRE");
 }
@@ -371,6 +370,38 @@ void TForm1::setFocusOrder() {
     setTabOrder(LB1, VendCB);
     setTabOrder(VendCB, LoDescRE);
     setTabOrder(LoDescRE, SysReqRE);
+}
+
+void TForm1::wireEvents() {
+    // The listing announces its row 1 from inside every change of its row count, loading included.
+    SG1.onSelectCell([this](int column, std::size_t row) { SG1SelectCell(column, row); });
+
+    // Every change of the search text, every publisher typed or chosen and every genre ticked
+    // by the user runs the filter; what the program sets itself runs nothing.
+    connect(RNEdit, &QLineEdit::textChanged, this, &TForm1::RNEditChange);
+    connect(VendCB->lineEdit(), &QLineEdit::textEdited, this, &TForm1::RNEditChange);
+    connect(VendCB, &QComboBox::activated, this, &TForm1::RNEditChange);
+    connect(ChLB1, &GenreCheckList::clickCheck, this, &TForm1::RNEditChange);
+
+    connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_programSelects)
+            LB1Click();
+    });
+    connect(LB1, &ResultListView::dblClick, this, &TForm1::SG1DblClick);
+    connect(RNLabel, &CaptionLabel::clicked, this, &TForm1::SG1DblClick);
+    connect(Label13, &CaptionLabel::clicked, this, &TForm1::SG1DblClick);
+    connect(sbMinimize, &QAbstractButton::clicked, this, &TForm1::sbMinimizeClick);
+    connect(sbClose, &QAbstractButton::clicked, this, &TForm1::sbCloseClick);
+    connect(Label15, &CaptionLabel::clicked, this, &TForm1::Label15Click);
+
+    // VendCB has no key handler: Enter, Esc and F3 do nothing there.
+    for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),
+                             static_cast<QWidget*>(LoDescRE), static_cast<QWidget*>(SysReqRE)})
+        control->installEventFilter(this);
+    // The window drags from its own surface too, where the pages and the banner leave it bare.
+    for (QWidget* dragElement : {static_cast<QWidget*>(this), static_cast<QWidget*>(Image1), Panel2,
+                                 static_cast<QWidget*>(ShDescLabel), Panel1})
+        dragElement->installEventFilter(this);
 }
 
 } // namespace tamvelor

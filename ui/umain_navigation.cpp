@@ -2,12 +2,14 @@
 // pages, keys, dragging the frameless window, minimise, close and the rules link.
 
 #include "ui/platform.h"
-#include "ui/result_model.h"
+#include "ui/result_positions_model.h"
 #include "ui/umain.h"
-#include "ui/widgets.h"
+#include "ui/widgets/caption_label.h"
+#include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/result_list_view.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,38 +18,6 @@
 #include <QTextEdit>
 
 namespace tamvelor {
-
-void TForm1::wireEvents() {
-    // The listing announces its row 1 from inside every change of its row count, loading included.
-    SG1.onSelectCell([this](int column, std::size_t row) { SG1SelectCell(column, row); });
-
-    // Every change of the search text, every publisher typed or chosen and every genre ticked
-    // by the user runs the filter; what the program sets itself runs nothing.
-    connect(RNEdit, &QLineEdit::textChanged, this, &TForm1::RNEditChange);
-    connect(VendCB->lineEdit(), &QLineEdit::textEdited, this, &TForm1::RNEditChange);
-    connect(VendCB, &QComboBox::activated, this, &TForm1::RNEditChange);
-    connect(ChLB1, &TCheckListBox::clickCheck, this, &TForm1::RNEditChange);
-
-    connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_programSelects)
-            LB1Click();
-    });
-    connect(LB1, &TListBox::dblClick, this, &TForm1::SG1DblClick);
-    connect(RNLabel, &TLabel::clicked, this, &TForm1::SG1DblClick);
-    connect(Label13, &TLabel::clicked, this, &TForm1::SG1DblClick);
-    connect(sbMinimize, &QAbstractButton::clicked, this, &TForm1::sbMinimizeClick);
-    connect(sbClose, &QAbstractButton::clicked, this, &TForm1::sbCloseClick);
-    connect(Label15, &TLabel::clicked, this, &TForm1::Label15Click);
-
-    // VendCB has no key handler: Enter, Esc and F3 do nothing there.
-    VendCB->installEventFilter(this);
-    for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),
-                             static_cast<QWidget*>(LoDescRE), static_cast<QWidget*>(SysReqRE)})
-        control->installEventFilter(this);
-    // The window itself takes its presses through its own mouse handlers.
-    for (QWidget* dragElement : {static_cast<QWidget*>(Image1), Panel2, static_cast<QWidget*>(ShDescLabel), Panel1})
-        dragElement->installEventFilter(this);
-}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // Keys also travel up from controls that leave them unhandled; only the bound controls'
@@ -65,16 +35,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // The publisher box has no key handler. Qt's combo box would take Enter as choosing the item
-    // whose text the field holds, and so run the filter again.
-    if (watched == VendCB && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    if (watched == Image1 || watched == Panel2 || watched == ShDescLabel || watched == Panel1)
+    if (watched == this || watched == Image1 || watched == Panel2 || watched == ShDescLabel || watched == Panel1)
         return handleDragEvent(static_cast<QWidget*>(watched), event);
     return QWidget::eventFilter(watched, event);
 }
@@ -91,26 +52,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     if (key == 0)
         event->accept();
     else
-        event->ignore();
-}
-
-void TForm1::mousePressEvent(QMouseEvent* event) {
-    if (!handleDragEvent(this, event))
-        event->ignore();
-}
-
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!handleDragEvent(this, event))
-        event->ignore();
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    if (!handleDragEvent(this, event))
-        event->ignore();
-}
-
-void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-    if (!handleDragEvent(this, event))
         event->ignore();
 }
 
@@ -151,7 +92,7 @@ int TForm1::selectedLine() const {
 
 void TForm1::selectLineQuietly(int line) {
     const QScopedValueRollback quiet(m_programSelects, true);
-    LB1->selectionModel()->setCurrentIndex(ResultIds->index(line), QItemSelectionModel::ClearAndSelect);
+    LB1->selectionModel()->setCurrentIndex(m_resultPositions->index(line), QItemSelectionModel::ClearAndSelect);
 }
 
 // Hiding a page that holds the focus would pass it on to the next control; the window itself
@@ -168,12 +109,12 @@ void TForm1::LB1Click() {
     if (line < 0)
         return;
     // Each line carries its own record: identifiers that share a numeric value never mix.
-    ShowRecord(static_cast<std::int32_t>(ResultIds->positionAt(line)));
+    ShowRecord(static_cast<std::int32_t>(m_resultPositions->positionAt(line)));
 }
 
 void TForm1::SG1DblClick() {
-    DetailsShown = !DetailsShown;
-    if (DetailsShown) {
+    m_detailsShown = !m_detailsShown;
+    if (m_detailsShown) {
         Panel1->show();
         PriceLbl->move(PriceLbl->x(), Label5->y());
         VendLbl->move(VendLbl->x(), Label6->y());
@@ -181,7 +122,7 @@ void TForm1::SG1DblClick() {
     } else {
         hideDetailsPage();
     }
-    if (ResultIds->rowCount() == 0)
+    if (m_resultPositions->rowCount() == 0)
         return;
     if (selectedLine() < 0)
         selectLineQuietly(0);
@@ -191,13 +132,13 @@ void TForm1::SG1DblClick() {
 void TForm1::SG1KeyDown(int& Key) {
     // Shift, Ctrl and Alt are not looked at: Shift+Enter is Enter.
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        if (ResultIds->rowCount() > 0)
+        if (m_resultPositions->rowCount() > 0)
             SG1DblClick();
         Key = 0;
     }
     if (Key == Qt::Key_Escape) {
         hideDetailsPage();
-        DetailsShown = false;
+        m_detailsShown = false;
         Key = 0;
     }
     if (Key == Qt::Key_F3)
@@ -205,22 +146,22 @@ void TForm1::SG1KeyDown(int& Key) {
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton /*Button*/, int X, int Y) {
-    DragOrigin = QPoint(X, Y);
+    m_dragOrigin = QPoint(X, Y);
     if (!isMaximized())
-        DragActive = true;
+        m_dragActive = true;
 }
 
 // The pressed element moves with the window, so the pointer keeps its place on it and the
 // origin stays valid for the whole drag. Nothing keeps the window on the screen.
 void TForm1::FormMouseMove(int X, int Y) {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !DragActive)
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_dragActive)
         return;
-    move(x() + X - DragOrigin.x(), y());
-    move(x(), y() + Y - DragOrigin.y());
+    move(x() + X - m_dragOrigin.x(), y());
+    move(x(), y() + Y - m_dragOrigin.y());
 }
 
 void TForm1::FormMouseUp() {
-    DragActive = false;
+    m_dragActive = false;
 }
 
 void TForm1::sbMinimizeClick() {

@@ -6,7 +6,11 @@
 
 #include "ui/pictures.h"
 #include "ui/umain.h"
-#include "ui/widgets.h"
+#include "ui/widgets/caption_label.h"
+#include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/glyph_button.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/shape_widget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,11 +40,11 @@ QString fontLook(const QWidget* widget) {
 // An element's look in the words of the window definition, read back from the widget.
 QString look(QWidget* widget) {
     const QPalette palette = widget->palette();
-    if (auto* shape = qobject_cast<TShape*>(widget))
+    if (auto* shape = qobject_cast<ShapeWidget*>(widget))
         return QString("fill %1 outline %2 %3")
             .arg(colour(shape->fill()), colour(shape->outline()))
             .arg(shape->outlineWidth());
-    if (auto* label = qobject_cast<TLabel*>(widget)) {
+    if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
         QString text = fontLook(label) + " " + colour(palette.color(QPalette::WindowText));
         text += label->autoFillBackground() ? " on " + colour(palette.color(QPalette::Window)) : " transparent";
         text += label->isAutoSized() ? " auto" : " fixed";
@@ -48,9 +52,9 @@ QString look(QWidget* widget) {
             text += " hand";
         return text;
     }
-    if (auto* image = qobject_cast<TImage*>(widget))
+    if (auto* image = qobject_cast<PictureWidget*>(widget))
         return QString("picture %1x%2").arg(image->picture().width()).arg(image->picture().height());
-    if (auto* button = qobject_cast<TSpeedButton*>(widget))
+    if (auto* button = qobject_cast<GlyphButton*>(widget))
         return QString("glyph %1x%2").arg(button->glyph().width()).arg(button->glyph().height());
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget) ||
         qobject_cast<QTextEdit*>(widget) || qobject_cast<QComboBox*>(widget))
@@ -254,7 +258,7 @@ void TestMainWindow::elements() {
     QWidget* element = shop.find<QWidget>(name.toLatin1().constData());
     QCOMPARE(element->parentWidget()->objectName(), parent);
     QCOMPARE(element->pos(), place.topLeft());
-    auto* label = qobject_cast<TLabel*>(element);
+    auto* label = qobject_cast<CaptionLabel*>(element);
     if (!label || !label->isAutoSized())
         QCOMPARE(element->size(), place.size());
     if (!text.isNull())
@@ -267,11 +271,11 @@ void TestMainWindow::elements() {
 // the right; with this font the layout captions come within a few pixels of their drawn sizes.
 void TestMainWindow::captionsFitTheirText() {
     Shop shop(catalogueOf(kFourDiscs));
-    auto* title = shop.find<TLabel>("Label16");
+    auto* title = shop.find<CaptionLabel>("Label16");
     QVERIFY(qAbs(title->width() - 128) <= 6);
     QVERIFY(qAbs(title->height() - 16) <= 2);
 
-    auto* vendor = shop.find<TLabel>("VendLbl");
+    auto* vendor = shop.find<CaptionLabel>("VendLbl");
     const QPoint left = vendor->pos();
     vendor->setCaption("A");
     const int narrow = vendor->width();
@@ -282,7 +286,7 @@ void TestMainWindow::captionsFitTheirText() {
     QCOMPARE(vendor->height(), vendor->fontMetrics().height());
     QVERIFY(!vendor->wordWrap());
 
-    auto* description = shop.find<TLabel>("ShDescLabel");
+    auto* description = shop.find<CaptionLabel>("ShDescLabel");
     description->setCaption(QStringList(20, QString(20, 'w')).join(' '));
     QCOMPARE(description->size(), QSize(489, 137));
     QVERIFY(description->wordWrap());
@@ -383,20 +387,20 @@ void TestMainWindow::firstState() {
     QVERIFY(!shop.find<QAbstractItemView>("LB1")->selectionModel()->hasSelection());
     QCOMPARE(shop.find<QComboBox>("VendCB")->currentText(), u("Выберите издателя"));
     QCOMPARE(shop.find<QComboBox>("VendCB")->count(), 30);
-    auto* genres = shop.find<TCheckListBox>("ChLB1");
+    auto* genres = shop.find<GenreCheckList>("ChLB1");
     QCOMPARE(genres->count(), 25);
     std::vector<bool> ticked(25, false);
     ticked[0] = true;
     QCOMPARE(genres->checkStates(), ticked);
-    QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: 2"));
+    QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков: 2"));
     for (const char* quickInfo : {"ShDescLabel", "RFullNLabel", "PriceLbl2", "IDLbl2"})
-        QCOMPARE(shop.find<TLabel>(quickInfo)->text(), QString(" "));
+        QCOMPARE(shop.find<CaptionLabel>(quickInfo)->text(), QString(" "));
     QVERIFY(!shop.find<QWidget>("Panel1")->isVisible());
     QVERIFY(!window.detailsShown());
     QCOMPARE(shop.find<QLineEdit>("RNEdit")->text(), QString());
     QCOMPARE(QApplication::focusWidget(), shop.find<QWidget>("RNEdit"));
     // The run's last notification showed its first result on the (hidden) details page.
-    QCOMPARE(shop.find<TLabel>("IDLbl")->text(), QString("101"));
+    QCOMPARE(shop.find<CaptionLabel>("IDLbl")->text(), QString("101"));
     QVERIFY(shop.boxes().empty());
 }
 
@@ -423,7 +427,7 @@ void TestMainWindow::userChangesRunTheFilter() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* search = shop.find<QLineEdit>("RNEdit");
     auto* publisher = shop.find<QComboBox>("VendCB");
-    auto* genres = shop.find<TCheckListBox>("ChLB1");
+    auto* genres = shop.find<GenreCheckList>("ChLB1");
 
     if (action == "type and erase") {
         typeText(search, "x");
@@ -449,14 +453,14 @@ void TestMainWindow::userChangesRunTheFilter() {
         QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
     }
     QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), lines);
-    QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: ") + QString::number(lines.size()));
+    QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков: ") + QString::number(lines.size()));
 }
 
 // Check states and publisher texts that the program sets raise no event and run no filter.
 void TestMainWindow::programSetStatesRaiseNothing() {
     Shop shop(catalogueOf(kFourDiscs));
-    auto* genres = shop.find<TCheckListBox>("ChLB1");
-    QSignalSpy toggles(genres, &TCheckListBox::clickCheck);
+    auto* genres = shop.find<GenreCheckList>("ChLB1");
+    QSignalSpy toggles(genres, &GenreCheckList::clickCheck);
     genres->setChecked(3, true);
     genres->setChecked(0, false);
     QCOMPARE(toggles.count(), 0);
@@ -476,7 +480,7 @@ void TestMainWindow::unencodableTextMatchesNothing() {
     shop.window().show();
     typeText(shop.find<QLineEdit>("RNEdit"), u("中"));
     QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
-    QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
+    QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
 
     QTest::keyClick(shop.find<QLineEdit>("RNEdit"), Qt::Key_Backspace);
     QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 2);
@@ -525,7 +529,7 @@ void TestMainWindow::vocabularyFilesBesideTheProgram() {
     window.show();
     QVERIFY(shop.boxes().empty());
 
-    auto* genres = shop.find<TCheckListBox>("ChLB1");
+    auto* genres = shop.find<GenreCheckList>("ChLB1");
     QCOMPARE(genres->count(), 3);
     QCOMPARE(genres->item(1)->text(), u("гонки"));
     QCOMPARE(genres->checkStates(), std::vector<bool>({true, false, false}));
@@ -553,17 +557,17 @@ void TestMainWindow::unreadableGenreFileSkipsTheLaterSteps() {
     QCOMPARE(shop.boxes()[0].kind, BoxRequest::Kind::Error);
     QCOMPARE(shop.boxes()[0].title, QString("Tamvelor"));
     QCOMPARE(shop.boxes()[0].text, "Cannot open file " + shop.path("genre.txt") + ".");
-    auto* genres = shop.find<TCheckListBox>("ChLB1");
+    auto* genres = shop.find<GenreCheckList>("ChLB1");
     QCOMPARE(genres->count(), 25);
     QCOMPARE(genres->checkStates(), std::vector<bool>(25, false));
     QCOMPARE(shop.find<QComboBox>("VendCB")->count(), 30);
     QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
-    QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков этих жанров: "));
+    QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков этих жанров: "));
 
     window.show();
     typeText(shop.find<QLineEdit>("RNEdit"), u("а"));
     QCOMPARE(shop.find<QAbstractItemView>("LB1")->model()->rowCount(), 0);
-    QCOMPARE(shop.find<TLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
+    QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
     QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
 }

@@ -5,7 +5,7 @@
 #include "support/shop.h"
 
 #include "ui/umain.h"
-#include "ui/widgets.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +60,7 @@ public:
     QAbstractItemView* results() { return shop.find<QAbstractItemView>("LB1"); }
     QLineEdit* search() { return shop.find<QLineEdit>("RNEdit"); }
     QWidget* details() { return shop.find<QWidget>("Panel1"); }
-    QString title() { return shop.find<TLabel>("RNLabel")->text(); }
+    QString title() { return shop.find<CaptionLabel>("RNLabel")->text(); }
     int selectedLine() {
         const QModelIndexList selected = results()->selectionModel()->selectedIndexes();
         return selected.isEmpty() ? -1 : selected.first().row();
@@ -259,7 +259,7 @@ void TestNavigation::enterInThePublisherBoxChangesNothing() {
     press(Qt::Key_Return);
     QCOMPARE(publisher->currentIndex(), -1);
     QCOMPARE(session.selectedLine(), 1);
-    QCOMPARE(session.shop.find<TLabel>("RFullNLabel")->text(), u("Бета"));
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
 }
 
 // Hiding the page that holds the focus leaves it with the window, whose own keys then work.
@@ -292,14 +292,14 @@ void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
     QCOMPARE(QApplication::focusWidget(), session.results());
     QCOMPARE(session.selectedLine(), -1);
     press(Qt::Key_Down);
-    QCOMPARE(session.shop.find<TLabel>("RFullNLabel")->text(), u("Альфа"));
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Альфа"));
     press(Qt::Key_Return);
     QVERIFY(session.details()->isVisible());
     press(Qt::Key_Down);
     QCOMPARE(session.title(), u("Бета"));
     press(Qt::Key_Down);
     QCOMPARE(session.title(), u("Гамма"));
-    QCOMPARE(session.shop.find<TLabel>("IDLbl")->text(), QString("3"));
+    QCOMPARE(session.shop.find<CaptionLabel>("IDLbl")->text(), QString("3"));
     QVERIFY(session.details()->isVisible());
 }
 
@@ -327,7 +327,7 @@ void TestNavigation::eachLineShowsItsOwnRecord() {
                      {.id = "y", .rus = u("Дельта"), .vendor = "Vorive"}});
     const auto click = [&](int line) {
         QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), line));
-        return session.shop.find<TLabel>("IDLbl2")->text();
+        return session.shop.find<CaptionLabel>("IDLbl2")->text();
     };
     QCOMPARE(click(1), u("ID на складе: 012"));
     QCOMPARE(click(0), u("ID на складе: 12"));
@@ -337,7 +337,7 @@ void TestNavigation::eachLineShowsItsOwnRecord() {
     QCOMPARE(session.title(), u("Гамма"));
     press(Qt::Key_Escape);
     typeText(session.search(), u("бет"));
-    QCOMPARE(session.shop.find<TLabel>("IDLbl")->text(), QString("012"));
+    QCOMPARE(session.shop.find<CaptionLabel>("IDLbl")->text(), QString("012"));
 }
 
 void TestNavigation::drag_data() {

@@ -4,7 +4,7 @@
 #include "support/shop.h"
 
 #include "ui/umain.h"
-#include "ui/widgets.h"
+#include "ui/widgets/caption_label.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -32,7 +32,7 @@ QStringList presentation(Shop& shop) {
     QStringList texts;
     for (const char* name : {"RFullNLabel", "ShDescLabel", "PriceLbl2", "IDLbl2", "RNLabel", "GenreLbl", "NOCDLbl",
                              "PriceLbl", "VendLbl", "CreatLbl", "IDLbl"})
-        texts.push_back(QString(name) + "=" + shop.find<TLabel>(name)->text());
+        texts.push_back(QString(name) + "=" + shop.find<CaptionLabel>(name)->text());
     for (const char* name : {"LoDescRE", "SysReqRE"})
         texts.push_back(QString(name) + "=" + shop.find<QTextEdit>(name)->toPlainText());
     return texts;
@@ -128,9 +128,10 @@ void TestShowRecord::titlesPricesAndIds() {
     disc.id = id;
     Shop shop(catalogueOf({disc}));
     shop.window().ShowRecord(0);
-    const QStringList shown = {shop.find<TLabel>("RNLabel")->text(),  shop.find<TLabel>("RFullNLabel")->text(),
-                               shop.find<TLabel>("PriceLbl")->text(), shop.find<TLabel>("PriceLbl2")->text(),
-                               shop.find<TLabel>("IDLbl")->text(),    shop.find<TLabel>("IDLbl2")->text()};
+    const QStringList shown = {
+        shop.find<CaptionLabel>("RNLabel")->text(),  shop.find<CaptionLabel>("RFullNLabel")->text(),
+        shop.find<CaptionLabel>("PriceLbl")->text(), shop.find<CaptionLabel>("PriceLbl2")->text(),
+        shop.find<CaptionLabel>("IDLbl")->text(),    shop.find<CaptionLabel>("IDLbl2")->text()};
     QCOMPARE(shown, expected);
 }
 
@@ -142,7 +143,7 @@ void TestShowRecord::everyTextIsPlain() {
     disc.sysReq = "<i>x</i>";
     Shop shop(catalogueOf({disc}));
     shop.window().ShowRecord(0);
-    for (TLabel* label : shop.window().findChildren<TLabel*>())
+    for (CaptionLabel* label : shop.window().findChildren<CaptionLabel*>())
         QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     QCOMPARE(shop.find<QTextEdit>("LoDescRE")->toPlainText(), disc.longDesc);
     QCOMPARE(shop.find<QTextEdit>("SysReqRE")->toPlainText(), disc.sysReq);
@@ -156,17 +157,17 @@ void TestShowRecord::clearedListingRowShowsBlank() {
                            {.id = "7", .rus = u("Бета"), .shortDesc = "b", .vendor = "Other"},
                            {.id = "8", .rus = u("Гамма"), .vendor = "Other"}}));
     // No Vorive disc: the start-up run notified once with the row that loading left, Альфа.
-    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), u("Альфа"));
+    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), u("Альфа"));
     shop.window().show();
     typeText(shop.find<QLineEdit>("RNEdit"), "z");
-    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), QString(" "));
-    QCOMPARE(shop.find<TLabel>("IDLbl")->text(), QString("abc"));
+    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), QString(" "));
+    QCOMPARE(shop.find<CaptionLabel>("IDLbl")->text(), QString("abc"));
     // Erasing lists all three, and the run's only notification reads the cleared row again.
     QTest::keyClick(shop.find<QLineEdit>("RNEdit"), Qt::Key_Backspace);
-    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), QString(" "));
+    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), QString(" "));
     // One result: the row count drops to 2 and row 1 names it.
     typeText(shop.find<QLineEdit>("RNEdit"), u("е"));
-    QCOMPARE(shop.find<TLabel>("RNLabel")->text(), u("Бета"));
+    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), u("Бета"));
 }
 
 QTEST_MAIN(TestShowRecord)

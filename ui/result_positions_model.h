@@ -12,10 +12,10 @@
 
 namespace tamvelor {
 
-class ResultModel : public QAbstractListModel {
+class ResultPositionsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    ResultModel(const Catalogue& catalogue, QObject* parent);
+    ResultPositionsModel(const Catalogue& catalogue, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

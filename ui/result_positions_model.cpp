@@ -1,19 +1,19 @@
-#include "ui/result_model.h"
+#include "ui/result_positions_model.h"
 
 #include "search/disc_filter.h"
 #include "ui/edge_text.h"
 
 namespace tamvelor {
 
-ResultModel::ResultModel(const Catalogue& catalogue, QObject* parent)
+ResultPositionsModel::ResultPositionsModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractListModel(parent)
     , m_catalogue(catalogue) {}
 
-int ResultModel::rowCount(const QModelIndex& parent) const {
+int ResultPositionsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
 }
 
-QVariant ResultModel::data(const QModelIndex& index, int role) const {
+QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole)
@@ -21,7 +21,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void ResultModel::setPositions(std::vector<std::uint32_t> positions) {
+void ResultPositionsModel::setPositions(std::vector<std::uint32_t> positions) {
     beginResetModel();
     m_positions = std::move(positions);
     endResetModel();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tamvelor {
+
+// A one-line caption that takes the size of its text, growing to the right, or a fixed box
+// that wraps its text at word boundaries. The text is always plain: catalogue text may hold
+// "&" or markup, and both are shown as they are. Like a shape, a caption takes the presses that
+// land on it, so a press never falls through to the panel beneath and starts a drag there.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Sizing { Auto, Fixed };
+    CaptionLabel(Sizing sizing, QWidget* parent);
+
+    // Replaces the whole text; an auto-sized label then takes the size of the new text.
+    void setCaption(const QString& text);
+    bool isAutoSized() const { return m_sizing == Sizing::Auto; }
+
+signals:
+    // A left-button press and release on the label, as a link is clicked.
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void adjustToText();
+
+    Sizing m_sizing;
+    bool m_pressed = false;
+};
+
+} // namespace tamvelor

@@ -1,0 +1,25 @@
+#include "ui/widgets/check_box_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace tamvelor {
+
+void CheckBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    QStyleOptionViewItem box = item;
+    box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, view);
+    box.palette.setColor(QPalette::Base, Qt::white);
+    box.palette.setColor(QPalette::Text, Qt::black);
+    box.palette.setColor(QPalette::Window, Qt::white);
+    box.palette.setColor(QPalette::WindowText, Qt::black);
+    box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_Selected);
+    box.state |= item.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
+}
+
+} // namespace tamvelor
