@@ -1,9 +1,12 @@
 #include "splash.h"
 
+#include "ui/umain.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <climits>
 
 namespace tamvelor {
@@ -29,6 +32,10 @@ TSplashForm::TSplashForm(QWidget* parent)
     setPalette(face);
     setFont(pixelFont("Tahoma", 11, false));
     createControls();
+    // Centred on the desktop by the program itself: without a window manager, or with one that
+    // places new windows by its own rule, it would stand wherever that puts it.
+    const QRect desktop = screen()->geometry();
+    move(desktop.topLeft() + firstWindowPosition(desktop.size(), size()));
 }
 
 void TSplashForm::createControls() {

@@ -13,7 +13,7 @@ class QProgressBar;
 namespace tamvelor {
 
 // The shop's web address, shown on the splash and in the banner.
-inline constexpr char kShopAddress[] = "www.tamvelor.example";
+inline constexpr char kShopAddress[] = "tamvelor.test";
 
 class TSplashForm : public QWidget, public LoadProgress {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "desktop_setup.h"
 #include "paths.h"
 #include "splash.h"
 #include "ui/platform.h"
@@ -10,6 +11,8 @@
 namespace tamvelor {
 
 std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
+    loadQtTranslations();
+    registerMissingFonts();
     const AppPaths paths = locateFiles(programFile, arguments);
     if (!isFile(paths.catalogPath)) {
         Platform::showMessage(QString::fromUtf8("Критическая ошибка"), QString::fromUtf8("Файл базы данных не найден"));

@@ -150,9 +150,9 @@ QImage paintBanner() {
     const QRect addressBox(ButtonCorner.left() - 4 - 300, 4, 300, 17);
     painter.setPen(QColor(0x8A, 0x5A, 0x6E));
     painter.drawText(addressBox.translated(1, 1), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("www.tamvelor.example"));
+                     QStringLiteral("tamvelor.test"));
     painter.setPen(Qt::white);
-    painter.drawText(addressBox, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("www.tamvelor.example"));
+    painter.drawText(addressBox, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("tamvelor.test"));
 
     painter.end();
     return banner;

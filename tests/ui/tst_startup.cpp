@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "startup/desktop_setup.h"
 #include "startup/paths.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +45,8 @@ private slots:
     void missingCatalogueShowsTheMessageBoxAndEnds();
     void catalogueFromTheArgumentOpensTheWindow();
     void splashLayout();
+    void labelsFitTheirText_data();
+    void labelsFitTheirText();
     void splashProgressEndsPastTheLastLineFeed();
     void unreadableCatalogueReportsAndOpensEmpty();
 
@@ -135,10 +139,67 @@ void TestStartup::splashLayout() {
     QVERIFY(title && loading && bar && splash.findChild<QWidget*>("Bevel1"));
     QCOMPARE(title->geometry(), QRect(16, 24, 210, 58));
     QVERIFY(title->wordWrap());
-    QCOMPARE(title->text(), QString::fromUtf8(" Каталог дисков www.tamvelor.example"));
+    QCOMPARE(title->text(), QString::fromUtf8(" Каталог дисков tamvelor.test"));
     QCOMPARE(loading->text(), QString::fromUtf8("Загружается..."));
     QCOMPARE(loading->geometry(), QRect(8, 116, 78, 13));
     QCOMPARE(bar->geometry(), QRect(88, 117, 149, 13));
+    const QRect desktop = splash.screen()->geometry();
+    QCOMPARE(splash.pos(), desktop.topLeft() + firstWindowPosition(desktop.size(), QSize(242, 138)));
+}
+
+void TestStartup::labelsFitTheirText_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("families"); // the family asked for and its metric-compatible stand-ins
+
+    const QStringList tahoma = {"Tahoma"};
+    const QStringList arial = {"Arial", "Liberation Sans"};
+    QTest::newRow("splash title with the address") << "splash"
+                                                   << "Label1" << tahoma;
+    QTest::newRow("splash loading caption") << "splash"
+                                            << "Label2" << tahoma;
+    QTest::newRow("quick-info title") << "main"
+                                      << "RFullNLabel" << arial;
+    QTest::newRow("quick-info description") << "main"
+                                            << "ShDescLabel" << arial;
+    QTest::newRow("details title") << "main"
+                                   << "RNLabel" << arial;
+}
+
+// Every label of a size fixed by the layout holds its whole text in the font the system
+// actually chose: a word-wrapped label has no word wider than itself and no line below its
+// bottom, a one-line label no text past its right edge.
+void TestStartup::labelsFitTheirText() {
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QStringList, families);
+
+    registerMissingFonts();
+    TSplashForm splash;
+    AppPaths paths;
+    paths.appDir = TAMVELOR_EXAMPLES "/";
+    paths.catalogPath = paths.appDir + "bdcd.txt";
+    paths.rulesPath = paths.appDir + "rules.html";
+    TForm1 main(paths, nullptr);
+    main.ShowRecord(0);
+    QWidget* root = window == "splash" ? static_cast<QWidget*>(&splash) : &main;
+    auto* shown = root->findChild<QLabel*>(label);
+    QVERIFY(shown);
+    QVERIFY2(!shown->text().trimmed().isEmpty(), "the label has no text to measure");
+
+    const QFontInfo chosen(shown->font());
+    QVERIFY2(families.contains(chosen.family()), qPrintable("the system chose " + chosen.family()));
+    const QFontMetrics metrics(shown->font());
+    if (shown->wordWrap()) {
+        for (const QString& word : shown->text().split(' ', Qt::SkipEmptyParts))
+            QVERIFY2(metrics.horizontalAdvance(word) <= shown->width(), qPrintable(word + " is too wide"));
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, shown->width(), 10000), Qt::TextWordWrap, shown->text());
+        QVERIFY2(wrapped.height() <= shown->height(), qPrintable(QString::number(wrapped.height()) + " px high"));
+    } else {
+        QVERIFY2(metrics.horizontalAdvance(shown->text()) <= shown->width(),
+                 qPrintable(QString::number(metrics.horizontalAdvance(shown->text())) + " px wide"));
+        QVERIFY2(metrics.height() <= shown->height(), qPrintable(QString::number(metrics.height()) + " px high"));
+    }
 }
 
 // The bar's range is the file size and it stops at the offset just past the last LF.
