@@ -39,9 +39,9 @@ void Platform::showMessage(const QString& title, const QString& text) {
     box.exec();
 }
 
-void Platform::openDocument(const QString& path) {
+bool Platform::openDocument(const QString& path) {
     // A file URL built from the path, never a command line: the name cannot become arguments.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace tamvelor

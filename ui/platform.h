@@ -26,8 +26,9 @@ public:
     // A plain message box with no owner window, no icon and an OK button.
     static void showMessage(const QString& title, const QString& text);
 
-    // Opens a local file with the system's default viewer for its type. The outcome is not looked at.
-    static void openDocument(const QString& path);
+    // Opens a local file with the system's default viewer for its type; false when no viewer
+    // could be started.
+    static bool openDocument(const QString& path);
 
     // While set, boxes are handed to the observer instead of being shown.
     using BoxObserver = std::function<void(const BoxRequest&)>;

@@ -74,6 +74,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The window as its definition builds it, region by region.
@@ -105,6 +106,7 @@ private:
     void selectLineQuietly(int line);
     void hideDetailsPage();
     bool handleDragEvent(QWidget* element, QEvent* event);
+    void stepBackForViewer();
 
     AppPaths m_paths;
     LoadProgress* m_progress;
@@ -123,6 +125,10 @@ private:
     bool m_dragActive = false;
     QPoint m_dragOrigin;
     bool m_placed = false;
+    // From opening the rules page until the user comes back: the window does not stay on top,
+    // and whether it has been left for the viewer yet.
+    bool m_steppedBack = false;
+    bool m_leftForViewer = false;
     bool m_programSelects = false;
 
     // The window's elements that the program works with, under the names of its definition.

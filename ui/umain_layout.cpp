@@ -14,6 +14,7 @@
 #include "ui/widgets/typed_text_combo_box.h"
 
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace tamvelor {
@@ -393,6 +394,8 @@ void TForm1::wireEvents() {
     connect(sbMinimize, &QAbstractButton::clicked, this, &TForm1::sbMinimizeClick);
     connect(sbClose, &QAbstractButton::clicked, this, &TForm1::sbCloseClick);
     connect(Label15, &CaptionLabel::clicked, this, &TForm1::Label15Click);
+    // F1 opens the rules as the link does, for those who do not use a mouse: the labels take no focus.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TForm1::Label15Click);
 
     // VendCB has no key handler: Enter, Esc and F3 do nothing there.
     for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),

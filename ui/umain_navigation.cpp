@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace tamvelor {
 
@@ -173,8 +175,36 @@ void TForm1::sbCloseClick() {
     close();
 }
 
+// A page that cannot be opened (no file, no viewer) is said so; one that opens comes to the front.
 void TForm1::Label15Click() {
-    Platform::openDocument(QFile::decodeName(QByteArray::fromStdString(m_paths.rulesPath)));
+    const QString rules = QFile::decodeName(QByteArray::fromStdString(m_paths.rulesPath));
+    if (!QFileInfo(rules).isFile() || !Platform::openDocument(rules)) {
+        Platform::showError(QStringLiteral("Cannot open %1").arg(rules));
+        return;
+    }
+    stepBackForViewer();
+}
+
+// The viewer's window would open behind a window that stays on top. The catalogue stops staying
+// on top until the user has left it and come back to it.
+void TForm1::stepBackForViewer() {
+    if (QWindow* shown = windowHandle())
+        shown->setFlag(Qt::WindowStaysOnTopHint, false);
+    m_steppedBack = true;
+    m_leftForViewer = false;
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && m_steppedBack) {
+        if (!isActiveWindow()) {
+            m_leftForViewer = true;
+        } else if (m_leftForViewer) {
+            m_steppedBack = false;
+            if (QWindow* shown = windowHandle())
+                shown->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace tamvelor

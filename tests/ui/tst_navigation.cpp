@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace tamvelor;
@@ -85,12 +87,18 @@ private slots:
     void enterInThePublisherBoxChangesNothing();
     void escapeInTheDescriptionLeavesTheFocusWithTheWindow();
     void arrowKeysInTheCoveredListShowOnTheOpenPage();
+    void listKeys_data();
+    void listKeys();
+    void ctrlClickKeepsTheSelection();
+    void focusMarksTheLineTheFirstKeyGoesTo();
     void f3UnderTheOpenPageAndTypingReruns();
     void eachLineShowsItsOwnRecord();
     void drag_data();
     void drag();
     void pressedElementKeepsThePointer();
-    void rulesLinkOpensTheRulesPage();
+    void rulesPage_data();
+    void rulesPage();
+    void viewerComesToTheFront();
     void minimise();
     void closeEndsTheProgram();
 };
@@ -303,6 +311,105 @@ void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
     QVERIFY(session.details()->isVisible());
 }
 
+namespace {
+
+// Fifty discs of one publisher, listed in the order of their numbers.
+std::vector<Disc> fiftyDiscs() {
+    std::vector<Disc> discs;
+    for (int k = 0; k < 50; ++k)
+        discs.push_back(
+            {.id = QString::number(k), .rus = QString("Disc %1").arg(k, 2, 10, QChar('0')), .vendor = "Vorive"});
+    return discs;
+}
+
+} // namespace
+
+void TestNavigation::listKeys_data() {
+    QTest::addColumn<int>("from"); // the selected line before the key, -1 for none
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+
+    // The list shows 19 whole lines of 14 px: a page moves by 18.
+    const auto row = [](const char* name, int from, Qt::Key key, int to) {
+        QTest::newRow(name) << from << int(key) << to;
+    };
+    row("Down with none selected selects the first", -1, Qt::Key_Down, 0);
+    row("Up with none selected selects the first", -1, Qt::Key_Up, 0);
+    row("Home with none selected", -1, Qt::Key_Home, 0);
+    row("End with none selected", -1, Qt::Key_End, 49);
+    row("PgDn with none selected ends a page down", -1, Qt::Key_PageDown, 18);
+    row("PgUp with none selected", -1, Qt::Key_PageUp, 0);
+    row("Down", 5, Qt::Key_Down, 6);
+    row("Up", 5, Qt::Key_Up, 4);
+    row("Up on the first line stays", 0, Qt::Key_Up, 0);
+    row("Down on the last line stays", 49, Qt::Key_Down, 49);
+    row("Home", 30, Qt::Key_Home, 0);
+    row("End", 5, Qt::Key_End, 49);
+    row("PgDn", 5, Qt::Key_PageDown, 23);
+    row("PgDn stops at the last line", 40, Qt::Key_PageDown, 49);
+    row("PgUp", 30, Qt::Key_PageUp, 12);
+    row("PgUp stops at the first line", 5, Qt::Key_PageUp, 0);
+}
+
+// Each key moves the current line, selects it and shows its disc, as a list box does.
+void TestNavigation::listKeys() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+
+    Session session(fiftyDiscs());
+    QAbstractItemView* list = session.results();
+    list->setFocus();
+    if (from >= 0) {
+        list->setCurrentIndex(list->model()->index(from, 0));
+        list->scrollTo(list->currentIndex());
+    }
+    press(Qt::Key(key));
+    QCOMPARE(session.selectedLine(), to);
+    QCOMPARE(list->currentIndex().row(), to);
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), QString("Disc %1").arg(to, 2, 10, QChar('0')));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+}
+
+// Ctrl+click on the selected line keeps it selected: the quick view and Enter stay with it.
+void TestNavigation::ctrlClickKeepsTheSelection() {
+    Session session;
+    QAbstractItemView* list = session.results();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(list, 1));
+    QCOMPARE(session.selectedLine(), 1);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(session.selectedLine(), 1);
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
+    press(Qt::Key_Return);
+    QCOMPARE(session.title(), u("Бета"));
+}
+
+// With the focus, a dotted frame in the list's text colour marks the line the first key goes to:
+// the first line while none is selected, the selected one afterwards; without the focus, none.
+void TestNavigation::focusMarksTheLineTheFirstKeyGoesTo() {
+    Session session;
+    QAbstractItemView* list = session.results();
+    const QRgb mark = list->palette().color(QPalette::Text).rgb();
+    const auto markedPixels = [&](int line) {
+        const QImage shown = list->viewport()->grab().toImage();
+        const int top = list->visualRect(list->model()->index(line, 0)).top();
+        int count = 0;
+        for (int x = 0; x < 100; ++x)
+            count += shown.pixel(x, top) == mark ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(markedPixels(0), 0);
+    list->setFocus();
+    QVERIFY(markedPixels(0) > 20);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(markedPixels(0), 0);
+    QVERIFY(markedPixels(1) > 20);
+    session.search()->setFocus();
+    QCOMPARE(markedPixels(1), 0);
+}
+
 // F3 with the page open moves the focus under it; typing there reruns the filter, and the page
 // changes to the run's first result while staying open.
 void TestNavigation::f3UnderTheOpenPageAndTypingReruns() {
@@ -428,13 +535,72 @@ void TestNavigation::pressedElementKeepsThePointer() {
     QCOMPARE(window.pos(), start + QPoint(0, 250));
 }
 
-// The rules link hands exactly the rules page beside the program to the desktop.
-void TestNavigation::rulesLinkOpensTheRulesPage() {
+void TestNavigation::rulesPage_data() {
+    QTest::addColumn<QString>("how"); // "click", "right click" or "F1"
+    QTest::addColumn<bool>("rules");  // whether rules.html lies beside the program
+    QTest::addColumn<bool>("viewer"); // whether the desktop has a viewer for it
+    QTest::addColumn<bool>("opened"); // whether the page went to the viewer
+    QTest::addColumn<bool>("error");  // whether the error box names the page
+
+    QTest::newRow("a click opens the page") << "click" << true << true << true << false;
+    QTest::newRow("F1 opens the page") << "F1" << true << true << true << false;
+    QTest::newRow("a right click does nothing") << "right click" << true << true << false << false;
+    QTest::newRow("no page: the box says so") << "click" << false << true << false << true;
+    QTest::newRow("no viewer: the box says so") << "F1" << true << false << false << true;
+}
+
+// The rules link and F1 hand exactly the rules page beside the program to the desktop; a page
+// that cannot be opened brings the error box with the application's title.
+void TestNavigation::rulesPage() {
+    QFETCH(QString, how);
+    QFETCH(bool, rules);
+    QFETCH(bool, viewer);
+    QFETCH(bool, opened);
+    QFETCH(bool, error);
+
+    BesideProgram files;
+    files.rules = rules;
+    Shop shop(catalogueOf(kDiscs), files);
+    shop.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&shop.window()));
+    // The offscreen desktop has no viewer of its own.
+    if (!viewer)
+        QDesktopServices::unsetUrlHandler("file");
+    shop.find<QLineEdit>("RNEdit")->setFocus();
+    if (how == "F1")
+        press(Qt::Key_F1);
+    else
+        QTest::mouseClick(shop.find<QWidget>("Label15"), how == "click" ? Qt::LeftButton : Qt::RightButton, {},
+                          QPoint(5, 5));
+
+    const QList<QUrl> expected = {QUrl::fromLocalFile(shop.path("rules.html"))};
+    QCOMPARE(shop.documents().opened, opened ? expected : QList<QUrl>{});
+    QCOMPARE(shop.boxes().size(), std::size_t(error ? 1 : 0));
+    if (error) {
+        QCOMPARE(shop.boxes()[0].kind, BoxRequest::Kind::Error);
+        QCOMPARE(shop.boxes()[0].title, QString("Tamvelor"));
+        QCOMPARE(shop.boxes()[0].text, "Cannot open " + shop.path("rules.html") + ".");
+    }
+}
+
+// Once the viewer has the page, the catalogue stops staying on top so that the viewer can come
+// to the front; when the user comes back to the catalogue it stays on top again.
+void TestNavigation::viewerComesToTheFront() {
     Session session;
-    QTest::mouseClick(session.shop.find<QWidget>("Label15"), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(session.shop.documents().opened, QList<QUrl>{QUrl::fromLocalFile(session.shop.path("rules.html"))});
-    QTest::mouseClick(session.shop.find<QWidget>("Label15"), Qt::RightButton, {}, QPoint(5, 5));
+    QWindow* shown = session.window().windowHandle();
+    QVERIFY(shown->flags() & Qt::WindowStaysOnTopHint);
+    press(Qt::Key_F1);
     QCOMPARE(session.shop.documents().opened.size(), 1);
+    QVERIFY(!(shown->flags() & Qt::WindowStaysOnTopHint));
+
+    QWidget viewer;
+    viewer.show();
+    QApplication::setActiveWindow(&viewer);
+    QVERIFY(!session.window().isActiveWindow());
+    QVERIFY(!(shown->flags() & Qt::WindowStaysOnTopHint));
+    QApplication::setActiveWindow(&session.window());
+    QVERIFY(session.window().isActiveWindow());
+    QVERIFY(shown->flags() & Qt::WindowStaysOnTopHint);
 }
 
 // The minimise button minimises the window; restored, it stands where it stood.

@@ -2,11 +2,15 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tamvelor {
 
 ResultListView::ResultListView(int lineHeight, QWidget* parent)
-    : QTableView(parent) {
+    : QTableView(parent)
+    , m_lineHeight(lineHeight) {
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
@@ -22,6 +26,74 @@ ResultListView::ResultListView(int lineHeight, QWidget* parent)
     setTabKeyNavigation(false);
 }
 
+int ResultListView::wholeLinesShown() const {
+    return std::max(1, viewport()->height() / m_lineHeight);
+}
+
+// Without a current line every key but End starts from the first line, as the first arrow key
+// in a list box selects its first line. A page is the number of whole lines shown, less the one
+// the move starts from, so that the line moved to was the last (or first) one in sight.
+QModelIndex ResultListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int lines = model() ? model()->rowCount(rootIndex()) : 0;
+    if (lines == 0)
+        return {};
+    const int last = lines - 1;
+    const QModelIndex current = currentIndex();
+    const int page = std::max(1, wholeLinesShown() - 1);
+    int line = 0;
+    if (!current.isValid()) {
+        switch (cursorAction) {
+        case MoveEnd:
+            line = last;
+            break;
+        case MovePageDown:
+            line = std::min(last, page);
+            break;
+        default:
+            line = 0;
+            break;
+        }
+        return model()->index(line, 0, rootIndex());
+    }
+    line = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        line -= 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        line += 1;
+        break;
+    case MovePageUp:
+        line -= page;
+        break;
+    case MovePageDown:
+        line += page;
+        break;
+    case MoveHome:
+        line = 0;
+        break;
+    case MoveEnd:
+        line = last;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return model()->index(std::clamp(line, 0, last), 0, rootIndex());
+}
+
+// Ctrl+click and Ctrl+Space would deselect the selected line in Qt's single selection; here
+// they choose it again, so the quick view and Enter never lose their line.
+QItemSelectionModel::SelectionFlags ResultListView::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+    QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return command;
+}
+
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
@@ -35,6 +107,29 @@ void ResultListView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     if (selectionModel() && !selectionModel()->hasSelection())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    viewport()->update();
+}
+
+void ResultListView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// While the list holds the focus a dotted frame marks the current line, or the first line while
+// none is current, where the first key will go.
+void ResultListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!hasFocus() || !model() || model()->rowCount(rootIndex()) == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    const QModelIndex marked = current.isValid() ? current : model()->index(0, 0, rootIndex());
+    const QRect line = visualRect(marked).adjusted(0, 0, -1, -1);
+    if (!line.isValid() || !viewport()->rect().intersects(line))
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(line);
 }
 
 } // namespace tamvelor

@@ -61,6 +61,8 @@ Shop::Shop(const QByteArray& catalogue, const BesideProgram& files) {
         writeFile(path("genre.txt"), *files.genre);
     if (files.vendor)
         writeFile(path("vendor.txt"), *files.vendor);
+    if (files.rules)
+        writeFile(path("rules.html"), "<html></html>");
     // Opens like a plain file and then fails every read: root cannot read it either.
     if (files.unreadableGenre && !QFile::link("/proc/self/mem", path("genre.txt")))
         throw std::runtime_error("cannot make an unreadable genre.txt");

@@ -62,6 +62,7 @@ struct BesideProgram {
     std::optional<QByteArray> genre;  // genre.txt
     std::optional<QByteArray> vendor; // vendor.txt
     bool unreadableGenre = false;     // a genre.txt that opens but cannot be read, even by root
+    bool rules = true;                // rules.html
 };
 
 class Shop {
