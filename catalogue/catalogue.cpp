@@ -7,19 +7,35 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tamvelor {
-namespace {
 
 // The splash needs no more than about sixty repaints a second; handing control to the
 // event loop after every record would cost more than the loading itself.
-class ProgressThrottle {
+class Catalogue::Progress {
 public:
-    explicit ProgressThrottle(LoadProgress* progress)
+    explicit Progress(LoadProgress* progress)
         : m_progress(progress) {}
+
+    void setMaximum(std::uint64_t bytes) {
+        if (m_progress)
+            m_progress->setMaximum(bytes);
+    }
 
     void report(std::uint64_t position) {
         if (!m_progress || (++m_calls & 0xFF) != 0)
+            return;
+        reportNow(position);
+    }
+
+    // For steps that are few and long, such as the chunks of a read.
+    void reportNow(std::uint64_t position) {
+        if (!m_progress)
             return;
         const auto now = Clock::now();
         if (now - m_last < std::chrono::milliseconds(16))
@@ -43,6 +59,8 @@ private:
     Clock::time_point m_last = Clock::now();
 };
 
+namespace {
+
 constexpr std::size_t kPrefixBytes = 8;
 
 std::uint64_t titlePrefix(std::string_view title) {
@@ -52,76 +70,110 @@ std::uint64_t titlePrefix(std::string_view title) {
     return prefix;
 }
 
-} // namespace
+// How many LFs `size` bytes hold, and the offset just past the last of them (0 without one).
+struct LineFeeds {
+    std::uint64_t count = 0;
+    std::size_t end = 0;
+};
 
-Catalogue::Catalogue()
-    : m_recordFirstField{0} {}
+LineFeeds countLineFeeds(const char* data, std::size_t size) {
+    LineFeeds found;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf)));
+        if (mask != 0) {
+            found.count += static_cast<std::uint64_t>(__builtin_popcount(mask));
+            found.end = i + 32 - static_cast<std::size_t>(__builtin_clz(mask));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n') {
+            ++found.count;
+            found.end = i + 1;
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
     Catalogue catalogue;
-    auto bytes = readFileBytes(path);
+    Progress bar(progress);
+    LineFeeds total;
+    // The LFs are counted while each piece of the file is fresh in the cache, and they move
+    // the bar: reading is most of the loading.
+    auto bytes = readFileSnapshot(
+        path,
+        [&](std::uint64_t size) {
+            bar.setMaximum(size);
+            return LargeArray<char>(static_cast<std::size_t>(size));
+        },
+        [&](const char* piece, std::size_t size, std::uint64_t offset) {
+            const LineFeeds found = countLineFeeds(piece, size);
+            total.count += found.count;
+            if (found.count > 0)
+                total.end = static_cast<std::size_t>(offset) + found.end;
+            bar.reportNow(total.end);
+        });
     if (!bytes)
         throw CatalogueError("Cannot open file " + path);
     catalogue.m_bytes = std::move(*bytes);
-    catalogue.parse(progress);
+    catalogue.indexLines(total.count, bar, total.end);
     return catalogue;
 }
 
 Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress) {
     Catalogue catalogue;
-    catalogue.m_bytes.assign(bytes.begin(), bytes.end());
+    Progress bar(progress);
+    bar.setMaximum(bytes.size());
+    catalogue.m_bytes = LargeArray<char>(bytes.size());
+    if (!bytes.empty())
+        std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
     bytes = std::string(); // the catalogue keeps one copy of the file, not two
-    catalogue.parse(progress);
+    const LineFeeds lineFeeds = countLineFeeds(catalogue.m_bytes.data(), catalogue.m_bytes.size());
+    catalogue.indexLines(lineFeeds.count, bar, 0);
     return catalogue;
 }
 
-FieldList Catalogue::fields(std::uint32_t record) const {
+std::string_view Catalogue::line(std::uint32_t record) const {
     if (record >= recordCount())
         return {};
-    const auto first = m_recordFirstField[record];
-    return FieldList(m_fields.data() + first, m_recordFirstField[record + 1] - first);
+    const std::uint64_t start = m_lineStart[record];
+    return {m_bytes.data() + start, static_cast<std::size_t>(m_lineStart[std::size_t{record} + 1] - start - 1)};
+}
+
+FieldList Catalogue::fields(std::uint32_t record) const {
+    FieldList list;
+    if (record < recordCount())
+        splitFields(line(record), list);
+    return list;
 }
 
 std::string_view Catalogue::field(std::uint32_t record, int index) const {
-    const FieldList list = fields(record);
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : std::string_view{};
+    return record < recordCount() ? fieldOf(line(record), index) : std::string_view{};
 }
 
-void Catalogue::parse(LoadProgress* progress) {
-    if (progress)
-        progress->setMaximum(m_bytes.size());
-    ProgressThrottle throttle(progress);
-
+void Catalogue::indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor) {
+    m_lineStart = OffsetTable(static_cast<std::size_t>(records) + 1);
     const char* const begin = m_bytes.data();
     const char* const end = begin + m_bytes.size();
-    // Counting the records first lets the field table grow once: a catalogue of a million
-    // records would otherwise copy its fields several times over while growing.
-    std::size_t records = 0;
-    for (const char* at = begin; at < end; ++records) {
-        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (!lf)
-            break;
-        at = static_cast<const char*>(lf) + 1;
-    }
-    m_recordFirstField.reserve(records + 1);
-    m_fields.reserve(records * (kSeparatorsPerRecord + 1));
-
     const char* line = begin;
-    // Text after the last LF forms no record. An empty file has no buffer at all, which memchr
-    // must not be given even with a length of zero.
-    while (line < end) {
-        const void* lf = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
-        if (!lf)
-            break;
-        const char* lineEnd = static_cast<const char*>(lf);
-        splitFields(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), m_fields);
-        m_recordFirstField.push_back(m_fields.size());
+    for (std::uint64_t r = 0; r < records; ++r) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        m_lineStart.set(static_cast<std::size_t>(r), static_cast<std::uint64_t>(line - begin));
         line = lineEnd + 1;
         m_consumed = static_cast<std::uint64_t>(line - begin);
-        throttle.report(m_consumed);
+        // A file moved the bar while it was read; from there on the bar only stays painted.
+        progress.report(std::max(barFloor, m_consumed));
     }
-    throttle.finish(m_consumed);
+    m_lineStart.set(static_cast<std::size_t>(records), m_consumed);
     sortTitles();
+    progress.finish(m_consumed);
 }
 
 void Catalogue::sortTitles() {
@@ -132,20 +184,38 @@ void Catalogue::sortTitles() {
         std::uint64_t prefix;
         std::uint32_t record;
     };
-    std::vector<Entry> entries(recordCount());
-    for (std::uint32_t r = 0; r < recordCount(); ++r)
-        entries[r] = {titlePrefix(field(r, RusName)), r};
+    const std::uint32_t count = recordCount();
+    LargeArray<Entry> entries(count);
+    std::string_view firstFields[RusName + 1];
+    for (std::uint32_t r = 0; r < count; ++r) {
+        splitFirstFields(line(r), firstFields, RusName + 1);
+        entries[r] = {titlePrefix(firstFields[RusName]), r};
+    }
 
-    // Stable: records with equal titles keep their file order.
-    std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string_view titleA = field(a.record, RusName), titleB = field(b.record, RusName);
-        return titleLess(titleA.substr(std::min(titleA.size(), kPrefixBytes)),
-                         titleB.substr(std::min(titleB.size(), kPrefixBytes)));
+    // Equal titles keep their file order: the record number decides last.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.record < b.record;
     });
+    // Titles that share all eight bytes of their prefix, none of them a zero of padding, are
+    // decided by the rest of their bytes.
+    std::vector<std::pair<std::string_view, std::uint32_t>> run;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && entries[j].prefix == entries[i].prefix)
+            ++j;
+        if (j - i > 1 && (entries[i].prefix & 0xFF) != 0) {
+            run.clear();
+            for (std::size_t k = i; k < j; ++k)
+                run.emplace_back(field(entries[k].record, RusName).substr(kPrefixBytes), entries[k].record);
+            std::stable_sort(run.begin(), run.end(),
+                             [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+            for (std::size_t k = i; k < j; ++k)
+                entries[k].record = run[k - i].second;
+        }
+        i = j;
+    }
 
-    m_titleOrder.resize(entries.size());
+    m_titleOrder = LargeArray<std::uint32_t>(count);
     std::transform(entries.begin(), entries.end(), m_titleOrder.begin(), [](const Entry& e) { return e.record; });
 }
 

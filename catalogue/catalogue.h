@@ -1,7 +1,9 @@
 #pragma once
 
-// The catalogue in memory: the file's bytes kept once, every record's fields as views into
-// them, and the title order over the records.
+// The catalogue in memory: the file's bytes kept once, where each record's line starts, and the
+// title order over the records. A record's fields are split from its line when asked for.
+
+#include "catalogue/large_buffer.h"
 
 #include <cstdint>
 #include <span>
@@ -12,7 +14,7 @@
 
 namespace tamvelor {
 
-using FieldList = std::span<const std::string_view>;
+using FieldList = std::vector<std::string_view>;
 
 // The loader's window on the world: a progress bar and a chance for the splash to repaint.
 class LoadProgress {
@@ -32,15 +34,24 @@ public:
 
 class Catalogue {
 public:
-    Catalogue();
+    Catalogue() = default;
+    // Move-only: the field views it hands out point into its own buffer.
+    Catalogue(Catalogue&&) noexcept = default;
+    Catalogue& operator=(Catalogue&&) noexcept = default;
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
 
-    // Reads the whole file once. Throws CatalogueError when it cannot be opened or read.
+    // Reads the file once, up to the size it had when opened: a file that grows meanwhile
+    // gives the catalogue it was at that moment. Throws CatalogueError when it cannot be opened
+    // or read, std::bad_alloc when memory runs out.
     static Catalogue load(const std::string& path, LoadProgress* progress = nullptr);
     static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr);
 
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
     // title order through positions 0..N-1.
-    std::uint32_t recordCount() const { return static_cast<std::uint32_t>(m_recordFirstField.size() - 1); }
+    std::uint32_t recordCount() const {
+        return m_lineStart.size() == 0 ? 0 : static_cast<std::uint32_t>(m_lineStart.size() - 1);
+    }
 
     // The record table has one empty slot after the last record: fields(N) is that slot.
     std::uint32_t slotCount() const { return recordCount() + 1; }
@@ -48,8 +59,10 @@ public:
 
     // A field the record lacks (only a NUL byte can cut a record short) reads as empty text.
     std::string_view field(std::uint32_t record, int index) const;
+    // The record's bytes without the ending LF; empty past the last record.
+    std::string_view line(std::uint32_t record) const;
 
-    const std::vector<std::uint32_t>& titleOrder() const { return m_titleOrder; }
+    std::span<const std::uint32_t> titleOrder() const { return {m_titleOrder.data(), m_titleOrder.size()}; }
     std::uint32_t recordAt(std::uint32_t position) const { return m_titleOrder[position]; }
     std::string_view fieldAt(std::uint32_t position, int index) const { return field(recordAt(position), index); }
 
@@ -57,14 +70,14 @@ public:
     std::uint64_t consumedBytes() const { return m_consumed; }
 
 private:
-    void parse(LoadProgress* progress);
+    class Progress;
+    void indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor);
     void sortTitles();
 
-    // A vector keeps its buffer when moved, so the field views stay valid.
-    std::vector<char> m_bytes;
-    std::vector<std::string_view> m_fields;
-    std::vector<std::size_t> m_recordFirstField; // N + 1 entries: record r owns [first[r], first[r+1])
-    std::vector<std::uint32_t> m_titleOrder;
+    LargeArray<char> m_bytes;
+    // N + 1 entries: record r is the line from m_lineStart[r] up to the LF before m_lineStart[r + 1].
+    OffsetTable m_lineStart;
+    LargeArray<std::uint32_t> m_titleOrder;
     std::uint64_t m_consumed = 0;
 };
 

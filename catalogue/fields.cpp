@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tamvelor {
 namespace {
 
@@ -16,6 +20,25 @@ struct Separators {
 Separators findSeparators(std::string_view record) {
     Separators seps;
     std::size_t from = 0;
+#ifdef __SSE2__
+    // Every record is split at loading and again for the search, so the separators are found
+    // sixteen positions at a time: a bit for each '&' that another '&' follows.
+    const char* const data = record.data();
+    const __m128i amp = _mm_set1_epi8('&');
+    while (seps.count < kSeparatorsPerRecord && from + 17 <= record.size()) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
+        const unsigned pairs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, amp)) &
+                                                     _mm_movemask_epi8(_mm_cmpeq_epi8(next, amp)));
+        if (pairs == 0) {
+            from += 16;
+            continue;
+        }
+        const std::size_t found = from + static_cast<std::size_t>(__builtin_ctz(pairs));
+        seps.at[seps.count++] = found;
+        from = found + 2;
+    }
+#endif
     while (seps.count < kSeparatorsPerRecord) {
         const std::size_t found = record.find("&&", from);
         if (found == std::string_view::npos)
@@ -26,15 +49,15 @@ Separators findSeparators(std::string_view record) {
     return seps;
 }
 
-} // namespace
-
-void splitFields(std::string_view record, std::vector<std::string_view>& out) {
+// Hands the fields to `sink` in order until it returns false.
+template <typename Sink> void forEachField(std::string_view record, Sink sink) {
     const Separators seps = findSeparators(record);
 
     // Each missing separator is a break in front of the line; a break met at the start of a
     // field gives an empty field, and the first byte of the line never merges with them.
     for (int i = seps.count; i < kSeparatorsPerRecord; ++i)
-        out.emplace_back();
+        if (!sink(std::string_view()))
+            return;
 
     // Fields end only at a separator, a CR or the NUL that ends the record. CRs and NULs are
     // rare, so each is looked for once with memchr instead of testing every byte.
@@ -55,7 +78,8 @@ void splitFields(std::string_view record, std::vector<std::string_view>& out) {
         std::size_t end = nextCr;
         if (nextSep < seps.count)
             end = std::min(end, seps.at[nextSep]);
-        out.push_back(record.substr(pos, end - pos));
+        if (!sink(record.substr(pos, end - pos)))
+            return;
         pos = end;
         if (pos < size && data[pos] == '\r')
             ++pos;
@@ -64,6 +88,41 @@ void splitFields(std::string_view record, std::vector<std::string_view>& out) {
             ++nextSep;
         }
     }
+}
+
+} // namespace
+
+void splitFields(std::string_view record, std::vector<std::string_view>& out) {
+    forEachField(record, [&](std::string_view field) {
+        out.push_back(field);
+        return true;
+    });
+}
+
+int splitFirstFields(std::string_view record, std::string_view* out, int count) {
+    int found = 0;
+    if (count > 0)
+        forEachField(record, [&](std::string_view field) {
+            out[found++] = field;
+            return found < count;
+        });
+    for (int i = found; i < count; ++i)
+        out[i] = {};
+    return found;
+}
+
+std::string_view fieldOf(std::string_view record, int index) {
+    if (index < 0)
+        return {};
+    std::string_view field;
+    int at = 0;
+    forEachField(record, [&](std::string_view each) {
+        if (at++ < index)
+            return true;
+        field = each;
+        return false;
+    });
+    return field;
 }
 
 } // namespace tamvelor

@@ -35,4 +35,11 @@ inline constexpr int kSeparatorsPerRecord = 12;
 // with it into one break. A NUL ends the record: nothing after it becomes a field.
 void splitFields(std::string_view record, std::vector<std::string_view>& out);
 
+// The same split, keeping only the first `count` fields: fields 0..count-1 go to `out`, the
+// ones the record lacks as empty texts. Returns how many of them the record has.
+int splitFirstFields(std::string_view record, std::string_view* out, int count);
+
+// One field of the split; empty when the record lacks it.
+std::string_view fieldOf(std::string_view record, int index);
+
 } // namespace tamvelor

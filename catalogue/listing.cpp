@@ -4,6 +4,8 @@
 #include "fields.h"
 #include "stock_id.h"
 
+#include <algorithm>
+
 namespace tamvelor {
 namespace {
 
@@ -24,31 +26,52 @@ const std::array<std::string_view, Listing::kColumnCount>& Listing::columnTitles
     return titles;
 }
 
-Listing::Listing()
-    : m_rows(2, kEmptyRow) {}
+Listing::Listing() = default;
 
 void Listing::setRowCount(std::size_t count) {
-    if (count == m_rows.size())
+    if (count == m_rowCount)
         return;
-    m_rows.resize(count, kEmptyRow);
+    m_rowCount = count;
+    m_sourceEnd = std::min(m_sourceEnd, count);
+    m_written.erase(m_written.lower_bound(count), m_written.end());
     if (m_selectCell)
         m_selectCell(0, 1);
 }
 
 void Listing::writeRow(std::size_t row, std::uint32_t position) {
-    if (row > 0 && row < m_rows.size())
-        m_rows[row] = position;
+    if (row > 0 && row < m_rowCount)
+        m_written[row] = position;
 }
 
 void Listing::clearRow(std::size_t row) {
-    if (row > 0 && row < m_rows.size())
-        m_rows[row] = kEmptyRow;
+    if (row > 0 && row < m_rowCount)
+        m_written[row] = kEmptyRow;
+}
+
+void Listing::writeRows(SharedPositions positions) {
+    const std::size_t end = std::min(m_rowCount, positions->size() + 1);
+    m_written.clear();
+    m_source = std::move(positions);
+    m_sourceEnd = end;
+}
+
+void Listing::writeAllRecords() {
+    m_written.clear();
+    m_source.reset();
+    m_sourceEnd = m_catalogue ? std::min<std::size_t>(m_rowCount, std::size_t{m_catalogue->recordCount()} + 1) : 0;
 }
 
 std::optional<std::uint32_t> Listing::rowPosition(std::size_t row) const {
-    if (row == 0 || row >= m_rows.size() || m_rows[row] == kEmptyRow || !m_catalogue)
+    if (row == 0 || row >= m_rowCount || !m_catalogue)
         return std::nullopt;
-    return static_cast<std::uint32_t>(m_rows[row]);
+    if (const auto written = m_written.find(row); written != m_written.end()) {
+        if (written->second == kEmptyRow)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(written->second);
+    }
+    if (row >= m_sourceEnd)
+        return std::nullopt;
+    return m_source ? (*m_source)[row - 1] : static_cast<std::uint32_t>(row - 1);
 }
 
 std::string_view Listing::cell(std::size_t row, int column) const {
@@ -65,8 +88,7 @@ void fillGrid(const Catalogue& catalogue, Listing& listing, IdIndex& index) {
     listing.writeTitles();
     listing.setRowCount(std::size_t{catalogue.recordCount()} + 1);
     index.build(catalogue);
-    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
-        listing.writeRow(std::size_t{p} + 1, p);
+    listing.writeAllRecords();
 }
 
 } // namespace tamvelor

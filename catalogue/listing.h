@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,11 @@ namespace tamvelor {
 
 class Catalogue;
 class IdIndex;
+
+// Catalogue positions in title order, shared by whoever shows them, so that a million results
+// are never copied.
+using Positions = std::vector<std::uint32_t>;
+using SharedPositions = std::shared_ptr<const Positions>;
 
 class Listing {
 public:
@@ -31,13 +38,18 @@ public:
     void attach(const Catalogue* catalogue) { m_catalogue = catalogue; }
     void onSelectCell(SelectCell handler) { m_selectCell = std::move(handler); }
 
-    std::size_t rowCount() const { return m_rows.size(); }
+    std::size_t rowCount() const { return m_rowCount; }
     void setRowCount(std::size_t count);
 
     // Row 0 holds the column titles once they are written; record rows hold a position.
     void writeTitles() { m_titlesWritten = true; }
     void writeRow(std::size_t row, std::uint32_t position);
     void clearRow(std::size_t row);
+    // Rows 1 to K name these K positions (rows past the row count are left out) and the rows
+    // after them none.
+    void writeRows(SharedPositions positions);
+    // Row p + 1 names position p, for every record.
+    void writeAllRecords();
 
     // StockId, RusName, EngName, Genre and NumCD of the row's record; empty when never written.
     std::string_view cell(std::size_t row, int column) const;
@@ -47,7 +59,13 @@ public:
 private:
     static constexpr std::int64_t kEmptyRow = -1;
     const Catalogue* m_catalogue = nullptr;
-    std::vector<std::int64_t> m_rows; // row 0 unused: its cells are the titles
+    std::size_t m_rowCount = 2;
+    // Rows 1 to m_sourceEnd - 1 name what the last bulk write gave them: a shared list, or all
+    // records when there is none; a shorter row count cuts that stretch for good.
+    SharedPositions m_source;
+    std::size_t m_sourceEnd = 0;
+    // Rows written or cleared one at a time since.
+    std::map<std::size_t, std::int64_t> m_written;
     bool m_titlesWritten = false;
     SelectCell m_selectCell;
 };

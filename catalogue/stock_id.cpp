@@ -77,9 +77,17 @@ std::int32_t stockIdValue(std::string_view text) {
 }
 
 void IdIndex::build(const Catalogue& catalogue) {
-    m_ids.resize(catalogue.recordCount());
-    for (std::uint32_t p = 0; p < m_ids.size(); ++p)
-        m_ids[p] = stockIdValue(catalogue.fieldAt(p, StockId));
+    // The records are read in file order, the order they lie in memory; only the writes scatter.
+    const std::uint32_t count = catalogue.recordCount();
+    LargeArray<std::uint32_t> positionOf(count);
+    for (std::uint32_t p = 0; p < count; ++p)
+        positionOf[catalogue.recordAt(p)] = p;
+    m_ids = LargeArray<std::int32_t>(count);
+    std::string_view fields[StockId + 1];
+    for (std::uint32_t r = 0; r < count; ++r) {
+        splitFirstFields(catalogue.line(r), fields, StockId + 1);
+        m_ids[positionOf[r]] = stockIdValue(fields[StockId]);
+    }
 }
 
 std::int32_t IdIndex::findPositionById(std::string_view text) const {

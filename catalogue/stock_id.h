@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/large_buffer.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,7 +28,7 @@ public:
     std::int32_t findPositionById(std::string_view text) const;
 
 private:
-    std::vector<std::int32_t> m_ids;
+    LargeArray<std::int32_t> m_ids; // by position
 };
 
 } // namespace tamvelor

@@ -1,5 +1,5 @@
-// A random query against a random small catalogue. Checks the filter's results against a
-// record-by-record reading of the three criteria, and the listing a run leaves behind.
+// A random query against a random small catalogue. Checks the filter's results against its rule
+// read record by record, and the listing a run leaves behind.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -33,34 +33,6 @@ std::string makeText(FuzzedDataProvider& input, std::size_t maxLength) {
         for (char& byte : text)
             byte = kAlphabet[static_cast<unsigned char>(byte) % (sizeof kAlphabet)];
     return text;
-}
-
-// The plain definition, against which the packed scan is checked.
-bool contains(std::string_view text, std::string_view needle) {
-    return containsText(upperCased(text), upperCased(needle));
-}
-
-bool referencePasses(const Catalogue& catalogue, std::uint32_t p, const FilterQuery& query,
-                     const std::vector<std::string>& keys) {
-    auto field = [&](int index) {
-        return catalogue.fieldAt(p, index);
-    };
-    bool publisher = false;
-    if (query.startupPreset)
-        publisher = contains(field(Vendor), "VORIVE");
-    else if (query.publisher)
-        publisher = *query.publisher == allPublishersText() || *query.publisher == choosePublisherText() ||
-                    contains(field(Vendor), *query.publisher);
-
-    bool text = false;
-    if (query.text)
-        text = query.text->empty() || contains(field(RusName), *query.text) || contains(field(EngName), *query.text) ||
-               contains(field(LongDesc), *query.text) || contains(field(Creator), *query.text);
-
-    bool genre = !query.genreTicked.empty() && query.genreTicked[0];
-    for (std::size_t k = 0; !genre && k < query.genreTicked.size() && k < keys.size(); ++k)
-        genre = query.genreTicked[k] && contains(field(Genre), keys[k]);
-    return publisher && text && genre;
 }
 
 } // namespace
@@ -102,20 +74,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Catalogue catalogue = Catalogue::fromBytes(bytes);
     const DiscFilter filter(catalogue);
 
-    std::vector<std::uint32_t> expected;
-    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
-        if (referencePasses(catalogue, p, query, keys))
-            expected.push_back(p);
+    // The rule read one record at a time, against which the packed scan is checked.
+    const auto expectedFor = [&](const FilterQuery& asked) {
+        const FilterRule rule(asked, keys);
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
+            if (rule.passes(catalogue, catalogue.recordAt(p)))
+                expected.push_back(p);
+        return expected;
+    };
+    const std::vector<std::uint32_t> expected = expectedFor(query);
     CHECK(filter.matches(query, keys) == expected);
 
     Listing listing;
     IdIndex index;
     fillGrid(catalogue, listing, index);
-    CHECK(filter.run(query, keys, listing) == expected);
+    CHECK(*filter.run(query, keys, listing) == expected);
     CHECK(listing.rowCount() == (expected.empty() ? 2 : expected.size() + 1));
     for (std::size_t k = 0; k < expected.size(); ++k)
         CHECK(listing.rowPosition(k + 1) == expected[k]);
     if (expected.empty())
         CHECK(!listing.rowPosition(1));
+
+    // Typing on: a longer text searches what the shorter one found, and the shorter one comes
+    // back remembered.
+    if (query.text) {
+        FilterQuery longer = query;
+        *longer.text += makeText(input, 2);
+        CHECK(*filter.run(longer, keys, listing) == expectedFor(longer));
+        CHECK(*filter.run(query, keys, listing) == expected);
+    }
     return 0;
 }

@@ -5,21 +5,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
 
 namespace tamvelor {
 namespace {
-
-// What one criterion asks of a record: nothing, the impossible, or one of some needles held in
-// its fields.
-struct Criterion {
-    enum class Kind { PassAll, PassNone, Needles };
-    Kind kind = Kind::PassAll;
-    const PackedFields* fields = nullptr;
-    std::vector<SubstringSearcher> needles;
-
-    static Criterion passAll() { return {}; }
-    static Criterion passNone() { return {Kind::PassNone, nullptr, {}}; }
-};
 
 // No field holds an LF, CR or NUL, so a needle with one of them is in no record; an empty
 // needle is contained in nothing by definition.
@@ -27,11 +16,21 @@ bool findable(std::string_view needle) {
     return !needle.empty() && needle.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
 
-Criterion needleIn(const PackedFields& fields, std::string_view needle) {
+Criterion needleCriterion(std::string needle) {
     if (!findable(needle))
-        return Criterion::passNone();
-    return {Criterion::Kind::Needles, &fields, {SubstringSearcher(needle)}};
+        return {Criterion::Kind::PassNone, {}};
+    return {Criterion::Kind::Needles, {std::move(needle)}};
 }
+
+std::vector<SubstringSearcher> searchersFor(const Criterion& criterion) {
+    std::vector<SubstringSearcher> searchers;
+    for (const std::string& needle : criterion.needles)
+        searchers.emplace_back(needle);
+    return searchers;
+}
+
+// More remembered texts than anyone types in a row before changing another criterion.
+constexpr std::size_t kRememberedTexts = 64;
 
 } // namespace
 
@@ -45,89 +44,173 @@ std::string_view choosePublisherText() {
     return text;
 }
 
-DiscFilter::DiscFilter(const Catalogue& catalogue)
-    : m_text(catalogue, {RusName, EngName, LongDesc, Creator})
-    , m_vendor(catalogue, {Vendor})
-    , m_genre(catalogue, {Genre}) {}
-
-std::vector<std::uint32_t> DiscFilter::matches(const FilterQuery& query,
-                                               const std::vector<std::string>& genreKeys) const {
-    std::vector<std::uint32_t> results;
-
-    // Publisher. The start-up preset looks for one publisher whatever the box says.
-    std::string publisherNeedle;
-    Criterion publisher;
-    if (query.startupPreset) {
-        publisher = needleIn(m_vendor, "VORIVE");
-    } else if (!query.publisher) {
-        publisher = Criterion::passNone();
-    } else if (*query.publisher == allPublishersText() || *query.publisher == choosePublisherText()) {
-        publisher = Criterion::passAll();
-    } else {
-        publisherNeedle = upperCased(*query.publisher);
-        publisher = needleIn(m_vendor, publisherNeedle);
+bool Criterion::passes(std::initializer_list<std::string_view> fields) const {
+    switch (kind) {
+    case Kind::PassAll:
+        return true;
+    case Kind::PassNone:
+        return false;
+    case Kind::Needles:
+        break;
     }
+    return std::any_of(fields.begin(), fields.end(), [&](std::string_view field) {
+        const std::string upper = upperCased(field);
+        return std::any_of(needles.begin(), needles.end(),
+                           [&](const std::string& needle) { return containsText(upper, needle); });
+    });
+}
 
-    // Text: an empty search text asks nothing, unlike an empty publisher text.
-    std::string textNeedle;
-    Criterion text;
-    if (!query.text) {
-        text = Criterion::passNone();
-    } else if (!query.text->empty()) {
-        textNeedle = upperCased(*query.text);
-        text = needleIn(m_text, textNeedle);
-    }
+FilterRule::FilterRule(const FilterQuery& query, const std::vector<std::string>& genreKeys) {
+    if (query.startupPreset)
+        m_publisher = needleCriterion("VORIVE");
+    else if (!query.publisher)
+        m_publisher = {Criterion::Kind::PassNone, {}};
+    else if (*query.publisher != allPublishersText() && *query.publisher != choosePublisherText())
+        m_publisher = needleCriterion(upperCased(*query.publisher));
 
-    // Genre: the all-genres item switches the criterion off whatever else is ticked; otherwise
-    // any ticked item whose key stands in the record's genre lets it through.
-    Criterion genre;
+    if (!query.text)
+        m_text = {Criterion::Kind::PassNone, {}};
+    else if (!query.text->empty())
+        m_text = needleCriterion(upperCased(*query.text));
+
     if (query.genreTicked.empty() || !query.genreTicked[0]) {
-        genre = {Criterion::Kind::Needles, &m_genre, {}};
+        m_genre.kind = Criterion::Kind::Needles;
         const std::size_t items = std::min(query.genreTicked.size(), genreKeys.size());
         for (std::size_t k = 0; k < items; ++k)
             if (query.genreTicked[k] && findable(genreKeys[k]))
-                genre.needles.emplace_back(genreKeys[k]);
-        if (genre.needles.empty())
-            genre = Criterion::passNone();
+                m_genre.needles.push_back(genreKeys[k]);
+        if (m_genre.needles.empty())
+            m_genre.kind = Criterion::Kind::PassNone;
     }
+}
 
-    // The cheap fields go first: their scans are short, and a narrow publisher or genre spares
-    // the long text scan all but a few records.
-    const Criterion* criteria[] = {&publisher, &genre, &text};
+bool FilterRule::passes(const Catalogue& catalogue, std::uint32_t record) const {
+    const FieldList fields = catalogue.fields(record);
+    const auto field = [&](int index) {
+        return static_cast<std::size_t>(index) < fields.size() ? fields[static_cast<std::size_t>(index)]
+                                                               : std::string_view{};
+    };
+    return m_publisher.passes({field(Vendor)}) &&
+           m_text.passes({field(RusName), field(EngName), field(LongDesc), field(Creator)}) &&
+           m_genre.passes({field(Genre)});
+}
+
+DiscFilter::DiscFilter(const Catalogue& catalogue)
+    : m_text(catalogue, {RusName, EngName, LongDesc, Creator})
+    , m_vendor(catalogue, {Vendor})
+    , m_genre(catalogue, {Genre}) {
+    // The start-up run asks only for the publisher.
+    PackedFields::fill(catalogue, {&m_vendor});
+    try {
+        m_textAndGenreFilled = std::async(std::launch::async, [this, &catalogue] {
+                                   PackedFields::fill(catalogue, {&m_text, &m_genre});
+                               }).share();
+    } catch (const std::system_error&) {
+        PackedFields::fill(catalogue, {&m_text, &m_genre});
+    }
+}
+
+DiscFilter::~DiscFilter() {
+    if (m_textAndGenreFilled.valid())
+        m_textAndGenreFilled.wait();
+}
+
+const PackedFields& DiscFilter::textFields() const {
+    if (m_textAndGenreFilled.valid())
+        m_textAndGenreFilled.get();
+    return m_text;
+}
+
+const PackedFields& DiscFilter::genreFields() const {
+    if (m_textAndGenreFilled.valid())
+        m_textAndGenreFilled.get();
+    return m_genre;
+}
+
+Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const {
+    const FilterRule rule(query, genreKeys);
+    Positions results;
+    const Criterion* criteria[] = {&rule.publisher(), &rule.genre(), &rule.text()};
     for (const Criterion* criterion : criteria)
         if (criterion->kind == Criterion::Kind::PassNone)
             return results;
 
+    // The cheap fields go first: their scans are short, and a narrow publisher or genre spares
+    // the long text scan all but a few records.
     bool narrowed = false;
     for (const Criterion* criterion : criteria) {
         if (criterion->kind != Criterion::Kind::Needles)
             continue;
+        const PackedFields& fields = criterion == &rule.publisher() ? m_vendor
+                                     : criterion == &rule.genre()   ? genreFields()
+                                                                    : textFields();
+        const auto searchers = searchersFor(*criterion);
         if (!narrowed) {
-            criterion->fields->findAll(criterion->needles, results);
+            fields.findAll(searchers, results);
             narrowed = true;
         } else {
-            std::erase_if(results, [criterion](std::uint32_t position) {
-                return !criterion->fields->holdsAny(position, criterion->needles);
-            });
+            Positions kept;
+            fields.findAmong(searchers, results, kept);
+            results = std::move(kept);
         }
     }
     if (!narrowed) {
-        results.resize(m_text.recordCount());
+        results.resize(m_vendor.recordCount());
         std::iota(results.begin(), results.end(), std::uint32_t{0});
     }
     return results;
 }
 
-std::vector<std::uint32_t> DiscFilter::run(const FilterQuery& query, const std::vector<std::string>& genreKeys,
-                                           Listing& listing) const {
+SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
+                                              const std::vector<std::string>& genreKeys) const {
+    if (!query.text)
+        return std::make_shared<const Positions>(matches(query, genreKeys));
+    FilterQuery others = query;
+    others.text.reset();
+    if (!(others == m_chainQuery) || genreKeys != m_chainKeys) {
+        m_chain.clear();
+        m_chainQuery = std::move(others);
+        m_chainKeys = genreKeys;
+    }
+    std::string key = upperCased(*query.text);
+    for (const Remembered& remembered : m_chain)
+        if (remembered.key == key)
+            return remembered.results;
+
+    // Every record that holds the new text holds each text it contains, so the longest such
+    // remembered text has already found all the candidates. When that is most of the catalogue
+    // one straight scan beats a look at each of them.
+    const Remembered* base = nullptr;
+    for (const Remembered& remembered : m_chain)
+        if (key.find(remembered.key) != std::string::npos && (!base || remembered.key.size() > base->key.size()))
+            base = &remembered;
+    const FilterRule rule(query, genreKeys);
+    SharedPositions results;
+    if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 2) {
+        auto narrowed = std::make_shared<Positions>();
+        textFields().findAmong(searchersFor(rule.text()), *base->results, *narrowed);
+        results = std::move(narrowed);
+    } else {
+        results = std::make_shared<const Positions>(matches(query, genreKeys));
+    }
+
+    std::erase_if(m_chain, [&](const Remembered& remembered) { return key.find(remembered.key) == std::string::npos; });
+    if (m_chain.size() == kRememberedTexts)
+        m_chain.erase(m_chain.begin());
+    m_chain.push_back({std::move(key), results});
+    return results;
+}
+
+SharedPositions DiscFilter::run(const FilterQuery& query, const std::vector<std::string>& genreKeys,
+                                Listing& listing) const {
     // The first setting shows the record that the previous run left in row 1; the last one,
     // after the rows are written, shows this run's first result.
-    listing.setRowCount(std::size_t{m_text.recordCount()} + 1);
-    auto results = matches(query, genreKeys);
-    for (std::size_t k = 0; k < results.size(); ++k)
-        listing.writeRow(k + 1, results[k]);
-    if (!results.empty()) {
-        listing.setRowCount(results.size() + 1);
+    listing.setRowCount(std::size_t{m_vendor.recordCount()} + 1);
+    SharedPositions results = rememberedMatches(query, genreKeys);
+    if (!results->empty()) {
+        const std::size_t count = results->size();
+        listing.writeRows(results);
+        listing.setRowCount(count + 1);
     } else {
         // Cleared only after the notification, which therefore still names the earlier row 1.
         listing.setRowCount(2);

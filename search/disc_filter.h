@@ -1,13 +1,16 @@
 #pragma once
 
 // The disc filter: which records pass the publisher, text and genre criteria, in title order.
-// A pure function of the catalogue and the query; the window and the command line both run it.
+// FilterRule states the rule one record at a time; DiscFilter answers it for every record at
+// once over upper-cased copies of the searched fields. The window and the command line both
+// run it.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
 #include "search/packed_fields.h"
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,26 +31,81 @@ struct FilterQuery {
     std::vector<bool> genreTicked;
     // The start-up run: publisher is ignored, records whose Vendor holds VORIVE in any case pass.
     bool startupPreset = false;
+
+    bool operator==(const FilterQuery&) const = default;
+};
+
+// What one criterion asks of a record's fields: nothing, the impossible, or that one of them
+// holds one of some needles (upper-cased; a field holds a needle in any letter case).
+struct Criterion {
+    enum class Kind { PassAll, PassNone, Needles };
+    Kind kind = Kind::PassAll;
+    std::vector<std::string> needles;
+
+    bool passes(std::initializer_list<std::string_view> fields) const;
+};
+
+class FilterRule {
+public:
+    FilterRule(const FilterQuery& query, const std::vector<std::string>& genreKeys);
+
+    // Publisher: the start-up preset looks for VORIVE whatever the box says; the two texts of
+    // no choice ask nothing; any other text must stand in Vendor.
+    const Criterion& publisher() const { return m_publisher; }
+    // Text: an empty search text asks nothing, unlike an empty publisher text; any other must
+    // stand in RusName, EngName, LongDesc or Creator.
+    const Criterion& text() const { return m_text; }
+    // Genre: the all-genres item switches the criterion off whatever else is ticked; otherwise
+    // any ticked item whose key stands in Genre lets the record through.
+    const Criterion& genre() const { return m_genre; }
+
+    bool passes(const Catalogue& catalogue, std::uint32_t record) const;
+
+private:
+    Criterion m_publisher;
+    Criterion m_text;
+    Criterion m_genre;
 };
 
 class DiscFilter {
 public:
-    // Prepares upper-cased copies of the searched fields once, so no keystroke upper-cases a record.
+    // Takes the room for upper-cased copies of the searched fields (std::bad_alloc shows here),
+    // fills the publishers' at once and the others on a second thread, so no keystroke
+    // upper-cases a record and start-up does not wait for the long texts.
     explicit DiscFilter(const Catalogue& catalogue);
+    ~DiscFilter();
+    DiscFilter(const DiscFilter&) = delete;
+    DiscFilter& operator=(const DiscFilter&) = delete;
 
     // Positions of the records that pass all three criteria, in title order.
-    std::vector<std::uint32_t> matches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
+    Positions matches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
 
-    // One full run with the listing protocol: row count N + 1 first, each result written to
-    // its row, then row count K + 1 (or 2 and a cleared row 1 when nothing matched).
-    std::vector<std::uint32_t> run(const FilterQuery& query, const std::vector<std::string>& genreKeys,
-                                   Listing& listing) const;
+    // One run with the listing protocol: row count N + 1 first, the results written to their
+    // rows, then row count K + 1 (or 2 and a cleared row 1 when nothing matched). Runs that
+    // differ only in their search text remember their results: a text that holds an earlier one
+    // searches only that one's results, and an earlier text comes back without a search.
+    SharedPositions run(const FilterQuery& query, const std::vector<std::string>& genreKeys, Listing& listing) const;
 
 private:
+    const PackedFields& textFields() const;
+    const PackedFields& genreFields() const;
+    SharedPositions rememberedMatches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
+
     // The searched fields, each criterion's own, prepared once per catalogue.
     PackedFields m_text;   // RusName, EngName, LongDesc, Creator
     PackedFields m_vendor; // Vendor
     PackedFields m_genre;  // Genre
+    std::shared_future<void> m_textAndGenreFilled;
+
+    // The results of the texts typed since the other criteria last changed; each text of the
+    // chain is held in the next.
+    struct Remembered {
+        std::string key; // the search text upper-cased
+        SharedPositions results;
+    };
+    mutable FilterQuery m_chainQuery; // its text left out
+    mutable std::vector<std::string> m_chainKeys;
+    mutable std::vector<Remembered> m_chain;
 };
 
 // The text of a result line: RusName, or EngName when RusName is empty.

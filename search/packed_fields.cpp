@@ -1,9 +1,14 @@
 #include "packed_fields.h"
 
 #include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
 #include "substring_search.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace tamvelor {
@@ -11,52 +16,107 @@ namespace {
 
 // Far enough ahead to hide a memory access behind the search of the records between.
 constexpr std::size_t kPrefetchBytes = 4096;
+// Below this many bytes, or candidates, a second thread costs more than it saves.
+constexpr std::size_t kParallelBytes = std::size_t{1} << 20;
+constexpr std::size_t kParallelCandidates = 4096;
+
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+std::size_t coreCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+// Runs work(k, out) for parts 0..parts-1, part 0 on this thread, and joins their results in
+// order. An error in any part is raised here once all have ended.
+void runParts(std::size_t parts, const std::function<void(std::size_t part, std::vector<std::uint32_t>& out)>& work,
+              std::vector<std::uint32_t>& out) {
+    std::vector<std::vector<std::uint32_t>> results(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    auto runPart = [&](std::size_t k) {
+        try {
+            work(k, k == 0 ? out : results[k]);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    for (std::size_t k = 1; k < parts; ++k) {
+        try {
+            threads.emplace_back(runPart, k);
+        } catch (const std::system_error&) {
+            runPart(k); // no thread to be had: the part runs here
+        }
+    }
+    runPart(0);
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    for (std::size_t k = 1; k < parts; ++k)
+        out.insert(out.end(), results[k].begin(), results[k].end());
+}
 
 } // namespace
 
-PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes) {
-    // The buffer is in title order, but the catalogue's records lie in memory in file order:
-    // reading them in title order would wait on memory at every record. So the sizes and the
-    // copying go in file order, and only the writes land scattered.
+PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes)
+    : m_fieldIndexes(fieldIndexes)
+    , m_start(std::size_t{catalogue.recordCount()} + 1) {
+    // The fields are disjoint stretches of their line, so no record packs to more than its line
+    // and an LF per field. Pages past what the fields fill are never touched.
+    const std::uint64_t records = catalogue.recordCount();
+    const std::uint64_t bound = catalogue.consumedBytes() - records + records * m_fieldIndexes.size();
+    m_bytes = LargeBuffer(static_cast<std::size_t>(bound));
+}
+
+void PackedFields::fill(const Catalogue& catalogue, std::initializer_list<PackedFields*> targets) {
+    int wanted = 0;
+    for (const PackedFields* target : targets)
+        for (int index : target->m_fieldIndexes)
+            wanted = std::max(wanted, index + 1);
+    std::vector<std::string_view> fields(static_cast<std::size_t>(wanted));
+
+    // The buffers are in title order, so the writes run straight on while the records are read
+    // where they lie; asking for a record's line a few records ahead hides most of the wait.
+    const auto order = catalogue.titleOrder();
     const std::uint32_t count = catalogue.recordCount();
-    const auto& order = catalogue.titleOrder();
-    auto packedSize = [&](std::uint32_t record) {
-        std::size_t size = 0;
-        for (int index : fieldIndexes)
-            size += catalogue.field(record, index).size() + 1;
-        return size;
-    };
-
-    std::vector<std::uint32_t> positionOf(count);
-    for (std::uint32_t p = 0; p < count; ++p)
-        positionOf[order[p]] = p;
-    // m_start first holds each position's size, then becomes the running offsets.
-    m_start.assign(std::size_t{count} + 1, 0);
-    for (std::uint32_t r = 0; r < count; ++r)
-        m_start[positionOf[r]] = packedSize(r);
-    std::size_t total = 0;
-    for (std::uint32_t p = 0; p < count; ++p)
-        total += std::exchange(m_start[p], total);
-    m_start[count] = total;
-
-    m_bytes = std::make_unique_for_overwrite<char[]>(total);
-    m_size = total;
-    for (std::uint32_t r = 0; r < count; ++r) {
-        char* out = m_bytes.get() + m_start[positionOf[r]];
-        for (int index : fieldIndexes) {
-            const std::string_view field = catalogue.field(r, index);
-            copyUpperCased(out, field.data(), field.size());
-            out += field.size();
-            *out++ = '\n';
-        }
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t p = 0; p < count; ++p) {
+        if (p + kAhead < count)
+            prefetch(catalogue.line(order[p + kAhead]).data());
+        splitFirstFields(catalogue.line(order[p]), fields.data(), wanted);
+        for (PackedFields* target : targets)
+            target->append(fields.data());
     }
+    for (PackedFields* target : targets)
+        target->m_start.set(count, target->m_size);
+}
+
+void PackedFields::append(const std::string_view* fields) {
+    m_start.set(m_filled++, m_size);
+    char* out = m_bytes.data() + m_size;
+    for (int index : m_fieldIndexes) {
+        const std::string_view field = fields[index];
+        copyUpperCased(out, field.data(), field.size());
+        out += field.size();
+        *out++ = '\n';
+    }
+    m_size = static_cast<std::size_t>(out - m_bytes.data());
 }
 
 std::string_view PackedFields::record(std::uint32_t position) const {
-    return std::string_view(m_bytes.get() + m_start[position], m_start[position + 1] - m_start[position]);
+    const std::uint64_t start = m_start[position];
+    return {m_bytes.data() + start, static_cast<std::size_t>(m_start[std::size_t{position} + 1] - start)};
 }
 
-std::uint32_t PackedFields::positionOf(std::size_t offset, std::uint32_t from) const {
+std::uint32_t PackedFields::positionOf(std::uint64_t offset, std::uint32_t from) const {
     // Hits arrive in ascending order and are often close together, so gallop forward from the
     // previous one rather than bisect the whole table. m_start[N] lies past every offset.
     const std::size_t last = recordCount();
@@ -68,17 +128,25 @@ std::uint32_t PackedFields::positionOf(std::size_t offset, std::uint32_t from) c
         step *= 2;
         high = std::min(low + step, last);
     }
-    const auto bound = std::upper_bound(m_start.begin() + static_cast<std::ptrdiff_t>(low) + 1,
-                                        m_start.begin() + static_cast<std::ptrdiff_t>(high) + 1, offset);
-    return static_cast<std::uint32_t>(bound - m_start.begin() - 1);
+    // The last position in (low, high] whose start is not past the offset; low's start is not.
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (m_start[middle] <= offset)
+            low = middle;
+        else
+            high = middle;
+    }
+    return static_cast<std::uint32_t>(m_start[high] <= offset ? high : low);
 }
 
-void PackedFields::findEach(const SubstringSearcher& needle, std::vector<std::uint32_t>& out) const {
-    const std::string_view all(m_bytes.get(), m_size);
-    std::size_t from = 0;
+void PackedFields::findEach(const SubstringSearcher& needle, std::uint32_t first, std::uint32_t last,
+                            std::vector<std::uint32_t>& out) const {
+    const std::size_t end = static_cast<std::size_t>(m_start[last]);
+    const std::string_view all(m_bytes.data(), end);
+    std::size_t from = static_cast<std::size_t>(m_start[first]);
     std::size_t prefetched = 0;
-    std::uint32_t position = 0;
-    while (from < m_size) {
+    std::uint32_t position = first;
+    while (from < end) {
         const std::size_t hit = needle.find(all.substr(from));
         if (hit == std::string_view::npos)
             return;
@@ -86,31 +154,65 @@ void PackedFields::findEach(const SubstringSearcher& needle, std::vector<std::ui
         out.push_back(position);
         // One hit decides the record; its other fields need no look. Jumping over them breaks
         // the stream the processor would prefetch by itself, so keep it going by hand.
-        from = m_start[std::size_t{position} + 1];
-        const std::size_t wanted = std::min(from + kPrefetchBytes, m_size);
+        from = static_cast<std::size_t>(m_start[std::size_t{position} + 1]);
+        const std::size_t wanted = std::min(from + kPrefetchBytes, end);
         for (prefetched = std::max(prefetched, from); prefetched < wanted; prefetched += 64)
-            __builtin_prefetch(m_bytes.get() + prefetched);
+            prefetch(m_bytes.data() + prefetched);
     }
 }
 
-void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const {
+void PackedFields::findAllIn(const std::vector<SubstringSearcher>& needles, std::uint32_t first, std::uint32_t last,
+                             std::vector<std::uint32_t>& out) const {
     if (needles.size() == 1) {
-        findEach(needles.front(), out);
+        findEach(needles.front(), first, last, out);
         return;
     }
     // Several needles (ticked genres): each scan finds its own records; a record found by more
     // than one is listed once, in position order.
     std::vector<std::uint32_t> found;
-    std::vector<bool> passes(recordCount(), false);
+    std::vector<bool> passes(last - first, false);
     for (const auto& needle : needles) {
         found.clear();
-        findEach(needle, found);
+        findEach(needle, first, last, found);
         for (const auto position : found)
-            passes[position] = true;
+            passes[position - first] = true;
     }
-    for (std::uint32_t p = 0; p < recordCount(); ++p)
-        if (passes[p])
+    for (std::uint32_t p = first; p < last; ++p)
+        if (passes[p - first])
             out.push_back(p);
+}
+
+void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const {
+    const std::uint32_t count = recordCount();
+    const std::size_t parts = m_size < kParallelBytes ? 1 : std::min<std::size_t>(coreCount(), count);
+    if (parts <= 1) {
+        findAllIn(needles, 0, count, out);
+        return;
+    }
+    // Stretches of about equal bytes, each starting at a record's start.
+    std::vector<std::uint32_t> bounds(parts + 1, count);
+    bounds[0] = 0;
+    for (std::size_t k = 1; k < parts; ++k)
+        bounds[k] = std::max(bounds[k - 1], positionOf(m_size / parts * k, bounds[k - 1]));
+    runParts(
+        parts,
+        [&](std::size_t k, std::vector<std::uint32_t>& part) { findAllIn(needles, bounds[k], bounds[k + 1], part); },
+        out);
+}
+
+void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles,
+                             const std::vector<std::uint32_t>& candidates, std::vector<std::uint32_t>& out) const {
+    const std::size_t parts =
+        candidates.size() < kParallelCandidates ? 1 : std::min<std::size_t>(coreCount(), candidates.size());
+    runParts(
+        parts,
+        [&](std::size_t k, std::vector<std::uint32_t>& part) {
+            const std::size_t first = candidates.size() * k / parts, last = candidates.size() * (k + 1) / parts;
+            for (std::size_t i = first; i < last; ++i)
+                if (holdsAny(candidates[i], needles))
+                    part.push_back(candidates[i]);
+        },
+        out);
 }
 
 bool PackedFields::holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const {

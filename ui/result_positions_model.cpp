@@ -10,7 +10,7 @@ ResultPositionsModel::ResultPositionsModel(const Catalogue& catalogue, QObject* 
     , m_catalogue(catalogue) {}
 
 int ResultPositionsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_positions->size());
 }
 
 QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
@@ -21,9 +21,9 @@ QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void ResultPositionsModel::setPositions(std::vector<std::uint32_t> positions) {
+void ResultPositionsModel::setPositions(SharedPositions positions) {
     beginResetModel();
-    m_positions = std::move(positions);
+    m_positions = positions ? std::move(positions) : std::make_shared<const Positions>();
     endResetModel();
 }
 

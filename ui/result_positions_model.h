@@ -4,6 +4,7 @@
 // is decoded only when the list paints it, so a million results cost one vector of positions.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/listing.h"
 
 #include <QAbstractListModel>
 
@@ -21,13 +22,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     // Replaces every line at once; views drop their selection and scroll back to the top.
-    void setPositions(std::vector<std::uint32_t> positions);
+    void setPositions(SharedPositions positions);
     // The catalogue position a line stands for.
-    std::uint32_t positionAt(int line) const { return m_positions[static_cast<std::size_t>(line)]; }
+    std::uint32_t positionAt(int line) const { return (*m_positions)[static_cast<std::size_t>(line)]; }
 
 private:
     const Catalogue& m_catalogue;
-    std::vector<std::uint32_t> m_positions;
+    SharedPositions m_positions = std::make_shared<const Positions>();
 };
 
 } // namespace tamvelor

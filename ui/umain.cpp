@@ -91,6 +91,7 @@ void TForm1::loadCatalogueStep() {
         LoadCatalogue();
     } catch (const CatalogueError& error) {
         Platform::showError(QString::fromLocal8Bit(error.what()));
+        m_filter.reset();
         m_catalogue = Catalogue();
         FillGrid();
     }
@@ -116,7 +117,7 @@ void TForm1::setWindowFontSize() {
 
 void TForm1::createKeyLists() {
     m_genreKeys = makeGenreKeys(m_genreItems);
-    m_resultPositions->setPositions({});
+    m_resultPositions->setPositions(nullptr);
 }
 
 void TForm1::placeDetailsPage() {
@@ -161,6 +162,8 @@ void TForm1::LoadCatalogue() {
     m_detailsShown = false;
     m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
+    // The search buffers fill on a second thread while the listing and the window are made.
+    m_filter = std::make_unique<DiscFilter>(m_catalogue);
     FillGrid();
 }
 
@@ -186,8 +189,8 @@ void TForm1::ApplyFilter() {
     query.genreTicked = ChLB1->checkStates();
     query.startupPreset = m_startupPreset;
     // The listing's notifications during the run show a record on the details page.
-    std::vector<std::uint32_t> found = filter().run(query, m_genreKeys, SG1);
-    const std::size_t count = found.size();
+    SharedPositions found = filter().run(query, m_genreKeys, SG1);
+    const std::size_t count = found->size();
 
     for (CaptionLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
         label->setCaption(kBlank);

@@ -1,8 +1,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/fields.h"
+#include "catalogue/large_buffer.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <type_traits>
 
 namespace tamvelor {
 namespace {
@@ -29,6 +33,33 @@ public:
     std::vector<std::uint64_t> positions;
 };
 
+// A copy's field views would point into the original's buffer.
+static_assert(!std::is_copy_constructible_v<Catalogue> && !std::is_copy_assignable_v<Catalogue>);
+static_assert(std::is_nothrow_move_constructible_v<Catalogue>);
+
+// Titles that share their first eight bytes are decided by the rest; equal ones keep file order.
+TEST(TitleOrder, LongTitlesWithOneBeginning) {
+    const std::string file = titled(cp("Приключения 3"), "a") + titled(cp("Приключения"), "b") +
+                             titled(cp("Приключения 10"), "c") + titled(cp("Приключения 3"), "d") +
+                             titled(cp("Приключение"), "e") + titled(cp("Приключения 3"), "f");
+    const auto catalogue = Catalogue::fromBytes(file);
+    std::string ids;
+    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
+        ids += catalogue.fieldAt(p, StockId);
+    EXPECT_EQ(ids, "ebcadf");
+}
+
+// The record table keeps offsets in 32 bits and the points where the high word grows.
+TEST(OffsetTable, OffsetsPastFourGibibytes) {
+    const std::vector<std::uint64_t> offsets = {
+        0, 7, 0xFFFFFFFFull, 0x100000000ull, 0x100000000ull, 0x2FFFFFFF0ull, 0x500000001ull};
+    OffsetTable table(offsets.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        table.set(i, offsets[i]);
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        EXPECT_EQ(table[i], offsets[i]) << i;
+}
+
 // The worked example of the title order: codes decide, a prefix comes first, no case folding.
 TEST(TitleOrder, SortsByUnsignedCodesWithPrefixesFirst) {
     const std::vector<std::string> sorted = {"",          "Zoo",         "apple",      cp("Ёлка"), cp("ёжик"),
@@ -43,7 +74,8 @@ TEST(TitleOrder, SortsByUnsignedCodesWithPrefixesFirst) {
 TEST(TitleOrder, EqualTitlesStayInFileOrder) {
     const auto catalogue = Catalogue::fromBytes(titled(cp("Яблоко"), "a") + titled(cp("Арбуз"), "b") +
                                                 titled(cp("Яблоко"), "c") + titled(cp("арбуз"), "d"));
-    EXPECT_EQ(catalogue.titleOrder(), (std::vector<std::uint32_t>{1, 0, 2, 3}));
+    const auto order = catalogue.titleOrder();
+    EXPECT_EQ(std::vector<std::uint32_t>(order.begin(), order.end()), (std::vector<std::uint32_t>{1, 0, 2, 3}));
 }
 
 // Titles that share their first bytes are ordered by the bytes after them; equal ones keep file order.
@@ -136,6 +168,28 @@ TEST(Catalogue, UnreadableFileReportsItsPath) {
     EXPECT_THROW(Catalogue::load(dir.path().string()), CatalogueError);
     // Opens as a regular file, then every read fails: no shorter catalogue may come of it.
     EXPECT_THROW(Catalogue::load("/proc/self/mem"), CatalogueError);
+}
+
+// Bytes appended while the file is read stay out: the catalogue is the file as it was opened.
+TEST(Catalogue, FileThatGrowsWhileReadGivesItsSizeAtOpening) {
+    class AppendingProgress : public LoadProgress {
+    public:
+        explicit AppendingProgress(std::filesystem::path file)
+            : m_file(std::move(file)) {}
+        void setMaximum(std::uint64_t) override {
+            std::ofstream(m_file, std::ios::app | std::ios::binary) << titled("C") << titled("D");
+        }
+        void setPosition(std::uint64_t) override {}
+
+    private:
+        std::filesystem::path m_file;
+    };
+    test::TempDir dir;
+    const auto file = dir.write("bdcd.txt", titled("B") + titled("A"));
+    AppendingProgress progress(file);
+    const auto catalogue = Catalogue::load(file.string(), &progress);
+    EXPECT_EQ(titlesInOrder(catalogue), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(catalogue.consumedBytes(), 2 * titled("A").size());
 }
 
 TEST(Catalogue, LoadsFromFile) {

@@ -186,6 +186,32 @@ TEST(DiscFilter, RunsDriveTheListingNotifications) {
     }
 }
 
+// Typing, Backspace and a changed publisher: every run lists what a fresh filter finds, whether
+// it searched the remembered results of a shorter text or came back to them.
+TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
+    const auto catalogue = Catalogue::fromBytes(fixtureBytes());
+    const auto keys = makeGenreKeys(builtinGenres());
+    std::vector<bool> allGenres(keys.size(), false);
+    allGenres[0] = true;
+    const DiscFilter typing(catalogue);
+    Listing listing;
+    IdIndex index;
+    fillGrid(catalogue, listing, index);
+    const std::string all(allPublishersText());
+    const std::pair<std::string, std::string> steps[] = {
+        {all, ""},        {all, "д"},  {all, "до"},  {all, "дом"}, {all, "дом-"}, {all, "дом"},
+        {all, "до"},      {all, "д"},  {all, ""},    {all, "ом"},  {all, "дом"},  {cp("1С"), "дом"},
+        {cp("1С"), "до"}, {all, "до"}, {all, "ДОМ"}, {all, "x"},   {all, "ab\nc"}};
+    for (const auto& [publisher, text] : steps) {
+        SCOPED_TRACE(cp1251ToUtf8(publisher) + " / " + text);
+        const FilterQuery query{publisher, cp(text), allGenres};
+        const auto expected = DiscFilter(catalogue).matches(query, keys);
+        EXPECT_EQ(*typing.run(query, keys, listing), expected);
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_EQ(listing.rowPosition(k + 1), expected[k]);
+    }
+}
+
 // With one record the row count is 2 throughout and never announces; an empty catalogue finds
 // nothing and ends each run with row count 2.
 TEST(DiscFilter, SingleRecordAndEmptyCatalogue) {
@@ -201,7 +227,7 @@ TEST(DiscFilter, SingleRecordAndEmptyCatalogue) {
     listing.onSelectCell([&](int, std::size_t) { ++notifications; });
     const DiscFilter filter(one);
     for (const char* publisher : {"x", "z", "x"})
-        EXPECT_EQ(filter.run({std::string(publisher), std::string(), allGenres}, keys, listing).size(),
+        EXPECT_EQ(filter.run({std::string(publisher), std::string(), allGenres}, keys, listing)->size(),
                   publisher[0] == 'x' ? 1u : 0u);
     EXPECT_EQ(notifications, 0);
 
@@ -210,7 +236,7 @@ TEST(DiscFilter, SingleRecordAndEmptyCatalogue) {
     fillGrid(empty, emptyListing, index);
     const DiscFilter emptyFilter(empty);
     EXPECT_TRUE(
-        emptyFilter.run({std::string(allPublishersText()), std::string(), allGenres}, keys, emptyListing).empty());
+        emptyFilter.run({std::string(allPublishersText()), std::string(), allGenres}, keys, emptyListing)->empty());
     EXPECT_EQ(emptyListing.rowCount(), 2u);
     EXPECT_EQ(emptyListing.cell(1, 0), "");
 }
