@@ -1,0 +1,150 @@
+// The window's figures as a user meets them, on the offscreen platform: process start to the
+// first painted main window, then a typing script where each step is the key or click, the
+// events it posts, and one paint of the window. Prints one "name value" line per figure.
+//
+//   QT_QPA_PLATFORM=offscreen tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD]
+//
+// The words are UTF-8. Without them only the start and the memory figures are printed.
+// The program folder handed to the start-up is the catalogue's own folder, which must hold no
+// bdcd.txt, genre.txt or vendor.txt.
+
+#include "startup/startup.h"
+#include "ui/umain.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds since the process started, from the kernel's record of its start.
+double msSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which ends at the last ')': state is field 3, starttime 22.
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        rest >> field;
+    const double startSeconds = std::stod(field) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+long long statusBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(line.find(':') + 1)) * 1024;
+    return -1;
+}
+
+QPoint checkBoxCentre(QListWidget* list, int item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(item));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+template <typename T> T* element(QWidget* window, const char* name) {
+    auto* found = window->findChild<T*>(name);
+    if (!found) {
+        std::fprintf(stderr, "no element %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+class PaintSpy : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) {
+        std::fputs("usage: tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD]\n", stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::string catalogue = argv[1];
+    const std::string folder = catalogue.substr(0, catalogue.rfind('/') + 1);
+
+    auto window = tamvelor::startProgram(folder + "tamvelor", {catalogue});
+    if (!window)
+        return 1;
+    PaintSpy spy;
+    window->installEventFilter(&spy);
+    window->show();
+    while (!spy.painted)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("first_paint_ms %.1f\n", msSinceProcessStart());
+    std::printf("rss_first_paint %lld\n", statusBytes("VmRSS"));
+    std::fflush(stdout);
+
+    if (argc == 4) {
+        auto* edit = element<QWidget>(window.get(), "RNEdit");
+        auto* genres = element<QListWidget>(window.get(), "ChLB1");
+        std::vector<std::pair<std::string, std::function<void()>>> steps;
+        const auto typeWord = [&](const QString& word) {
+            for (QChar letter : word)
+                steps.emplace_back("type", [edit, letter] {
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+                });
+            for (qsizetype i = 0; i < word.size(); ++i)
+                steps.emplace_back("backspace", [edit] { QTest::keyClick(edit, Qt::Key_Backspace); });
+        };
+        typeWord(QString::fromUtf8(argv[2]));
+        typeWord(QString::fromUtf8(argv[3]));
+        for (const char* name : {"tick", "untick"})
+            steps.emplace_back(name, [genres] {
+                QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
+            });
+
+        edit->setFocus();
+        QApplication::processEvents();
+        std::vector<double> times;
+        for (auto& [name, act] : steps) {
+            const auto start = Clock::now();
+            act();
+            QApplication::processEvents();
+            window->repaint();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            times.push_back(ms);
+            std::printf("step %s %.2f\n", name.c_str(), ms);
+        }
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("change_median_ms %.2f\n", sorted[sorted.size() / 2]);
+        std::printf("change_worst_ms %.2f\n", sorted.back());
+    }
+    std::printf("rss_end %lld\n", statusBytes("VmRSS"));
+    std::printf("rss_peak %lld\n", statusBytes("VmHWM"));
+    return 0;
+}
