@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -13,7 +14,23 @@ Platform::BoxObserver& observer() {
     return instance;
 }
 
+Platform::AnnouncementObserver& announcementObserver() {
+    static Platform::AnnouncementObserver instance;
+    return instance;
+}
+
 } // namespace
+
+void Platform::announce(QObject* source, const QString& text) {
+    if (announcementObserver())
+        announcementObserver()(text);
+    QAccessibleEvent alert(source, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void Platform::observeAnnouncements(AnnouncementObserver newObserver) {
+    announcementObserver() = std::move(newObserver);
+}
 
 void Platform::observeBoxes(BoxObserver newObserver) {
     observer() = std::move(newObserver);

@@ -4,6 +4,7 @@
 // the message box of a missing catalogue, and opening a document in the system's viewer.
 // Tests replace the boxes with an observer instead of fighting a modal dialog.
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,15 @@ public:
     // Opens a local file with the system's default viewer for its type; false when no viewer
     // could be started.
     static bool openDocument(const QString& path);
+
+    // Has assistive technology say what `source` now reads, as an alert: a change the user did
+    // not move to, such as the count of results after a search.
+    static void announce(QObject* source, const QString& text);
+
+    // While set, announcements are handed to the observer as well; the desktop hears of them only
+    // while assistive technology is active.
+    using AnnouncementObserver = std::function<void(const QString&)>;
+    static void observeAnnouncements(AnnouncementObserver observer);
 
     // While set, boxes are handed to the observer instead of being shown.
     using BoxObserver = std::function<void(const BoxRequest&)>;

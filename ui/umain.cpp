@@ -52,6 +52,7 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     createSearchPage();
     createDetailsPage();
     setFocusOrder();
+    describeElements();
     wireEvents();
     FormCreate();
 }
@@ -198,7 +199,11 @@ void TForm1::ApplyFilter() {
     // runs, and only the scroll position needs taking back to the first line.
     m_resultPositions->setPositions(std::move(found));
     LB1->scrollToTop();
-    GnrCntLbl->setCaption(QString::fromUtf8("Найдено дисков: ") + QString::number(count));
+    const QString counted = QString::fromUtf8("Найдено дисков: ") + QString::number(count);
+    GnrCntLbl->setCaption(counted);
+    // Said aloud by a screen reader: the list's description, and an alert from the count.
+    LB1->setAccessibleDescription(counted);
+    Platform::announce(GnrCntLbl, counted);
 }
 
 void TForm1::RNEditChange() {

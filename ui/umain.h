@@ -84,6 +84,7 @@ private:
     void createSearchPage();
     void createDetailsPage();
     void setFocusOrder();
+    void describeElements();
     void wireEvents();
 
     // The creation sequence and its ten steps.

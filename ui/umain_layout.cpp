@@ -1,6 +1,7 @@
 // The main window as its definition lays it out: one table per parent, in paint order, and the
 // steps that build the elements from them.
 
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/anchors.h"
 #include "ui/pictures.h"
 #include "ui/result_positions_model.h"
@@ -172,8 +173,7 @@ QWidget* createLabel(const Element& spec, QWidget* parent) {
     applyFont(label, spec);
     applyColours(label, QPalette::Window, QPalette::WindowText, spec);
     label->setAutoFillBackground(spec.flags & Opaque);
-    if (spec.flags & HandCursor)
-        label->setCursor(Qt::PointingHandCursor);
+    label->setLink(spec.flags & HandCursor);
     label->setCaption(QString::fromUtf8(spec.text));
     return label;
 }
@@ -371,6 +371,48 @@ void TForm1::setFocusOrder() {
     setTabOrder(LB1, VendCB);
     setTabOrder(VendCB, LoDescRE);
     setTabOrder(LoDescRE, SysReqRE);
+}
+
+namespace {
+
+struct Description {
+    const char* element;
+    const char* name;        // read out for the element
+    const char* description; // read out after the name; may be empty
+    const char* toolTip;     // shown on pointing at the element; may be empty
+};
+
+// What assistive technology says of every element that takes the focus or a click. Captions
+// that are links or show catalogue text are named by their own text.
+constexpr Description kDescriptions[] = {
+    {"sbMinimize", "Свернуть", "Свернуть окно каталога", "Свернуть"},
+    {"sbClose", "Закрыть", "Закрыть каталог", "Закрыть"},
+    {"RNEdit", "Поиск", "Текст в названии, описании или у разработчика", ""},
+    {"VendCB", "Издатель", "Выберите издателя из списка или введите его название", ""},
+    {"ChLB1", "Жанры", "Отмеченные жанры", ""},
+    {"LB1", "Результаты поиска", "", ""},
+    {"Label15", "Правила заказа", "Открыть правила заказа (F1)", ""},
+    {"Label13", "Главное меню", "Вернуться к поиску", ""},
+    {"RNLabel", "", "Вернуться к поиску", ""},
+    {"LoDescRE", "Описание игры", "", ""},
+    {"SysReqRE", "Системные требования", "", ""},
+};
+
+} // namespace
+
+void TForm1::describeElements() {
+    installAccessibleFactory();
+    setAccessibleName(QStringLiteral("Tamvelor"));
+    setAccessibleDescription(QString::fromUtf8("Каталог дисков"));
+    for (const Description& entry : kDescriptions) {
+        auto* element = findChild<QWidget*>(QLatin1String(entry.element));
+        if (*entry.name)
+            element->setAccessibleName(QString::fromUtf8(entry.name));
+        if (*entry.description)
+            element->setAccessibleDescription(QString::fromUtf8(entry.description));
+        if (*entry.toolTip)
+            element->setToolTip(QString::fromUtf8(entry.toolTip));
+    }
 }
 
 void TForm1::wireEvents() {

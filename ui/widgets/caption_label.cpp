@@ -21,6 +21,14 @@ void CaptionLabel::setCaption(const QString& text) {
     adjustToText();
 }
 
+void CaptionLabel::setLink(bool link) {
+    m_link = link;
+    if (link)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
 void CaptionLabel::adjustToText() {
     if (m_sizing != Sizing::Auto)
         return;

@@ -17,6 +17,9 @@ public:
     // Replaces the whole text; an auto-sized label then takes the size of the new text.
     void setCaption(const QString& text);
     bool isAutoSized() const { return m_sizing == Sizing::Auto; }
+    // A link shows the hand pointer and is presented to assistive technology as a link.
+    void setLink(bool link);
+    bool isLink() const { return m_link; }
 
 signals:
     // A left-button press and release on the label, as a link is clicked.
@@ -32,6 +35,7 @@ private:
 
     Sizing m_sizing;
     bool m_pressed = false;
+    bool m_link = false;
 };
 
 } // namespace tamvelor

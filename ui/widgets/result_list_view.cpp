@@ -1,5 +1,6 @@
 #include "ui/widgets/result_list_view.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,24 @@ ResultListView::ResultListView(int lineHeight, QWidget* parent)
     setCornerButtonEnabled(false);
     // Tab leaves the list for the next control instead of walking its cells.
     setTabKeyNavigation(false);
+}
+
+void ResultListView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    ++m_linesGeneration;
+    if (!model)
+        return;
+    const auto replaced = [this] {
+        ++m_linesGeneration;
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, replaced);
+    connect(model, &QAbstractItemModel::rowsInserted, this, replaced);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, replaced);
+    connect(model, &QAbstractItemModel::layoutChanged, this, replaced);
+}
+
+int ResultListView::lineCount() const {
+    return model() ? model()->rowCount(rootIndex()) : 0;
 }
 
 int ResultListView::wholeLinesShown() const {
@@ -92,6 +111,16 @@ QItemSelectionModel::SelectionFlags ResultListView::selectionCommand(const QMode
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return command;
+}
+
+// Assistive technology follows the current line as the focused item of the list.
+void ResultListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {

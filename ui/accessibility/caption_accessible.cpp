@@ -1,0 +1,33 @@
+#include "ui/accessibility/caption_accessible.h"
+
+#include "ui/widgets/caption_label.h"
+
+namespace tamvelor {
+
+CaptionAccessible::CaptionAccessible(CaptionLabel* label)
+    : QAccessibleWidget(label, label->isLink() ? QAccessible::Link : QAccessible::StaticText) {}
+
+CaptionLabel* CaptionAccessible::label() const {
+    return static_cast<CaptionLabel*>(widget());
+}
+
+bool CaptionAccessible::isBlank() const {
+    return label()->accessibleName().isEmpty() && label()->text().trimmed().isEmpty();
+}
+
+QString CaptionAccessible::text(QAccessible::Text kind) const {
+    if (kind != QAccessible::Name)
+        return QAccessibleWidget::text(kind);
+    if (!label()->accessibleName().isEmpty())
+        return label()->accessibleName();
+    return isBlank() ? QString() : label()->text();
+}
+
+QAccessible::State CaptionAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (isBlank())
+        state.invisible = true;
+    return state;
+}
+
+} // namespace tamvelor

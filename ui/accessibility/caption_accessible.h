@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace tamvelor {
+
+class CaptionLabel;
+
+// A caption as static text, or as a link when it is one; a blank caption (the program writes a
+// single blank to clear one) has no name and is hidden, so a screen reader does not read " ".
+class CaptionAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionAccessible(CaptionLabel* label);
+
+    QString text(QAccessible::Text kind) const override;
+    QAccessible::State state() const override;
+
+private:
+    CaptionLabel* label() const;
+    bool isBlank() const;
+};
+
+} // namespace tamvelor

@@ -1,0 +1,16 @@
+#include "ui/accessibility/combo_box_accessible.h"
+
+#include "ui/widgets/typed_text_combo_box.h"
+
+namespace tamvelor {
+
+ComboBoxAccessible::ComboBoxAccessible(TypedTextComboBox* box)
+    : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+QString ComboBoxAccessible::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Value)
+        return static_cast<TypedTextComboBox*>(widget())->currentText();
+    return QAccessibleWidget::text(kind);
+}
+
+} // namespace tamvelor
