@@ -48,6 +48,8 @@ private slots:
     void titlesPricesAndIds();
     void everyTextIsPlain();
     void clearedListingRowShowsBlank();
+    void longValuesStopAtThePanelEdge_data();
+    void longValuesStopAtThePanelEdge();
 };
 
 // Every control gets its field; a negative position then blanks nine controls and leaves the
@@ -168,6 +170,44 @@ void TestShowRecord::clearedListingRowShowsBlank() {
     // One result: the row count drops to 2 and row 1 names it.
     typeText(shop.find<QLineEdit>("RNEdit"), u("е"));
     QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), u("Бета"));
+}
+
+void TestShowRecord::longValuesStopAtThePanelEdge_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("windowWidth");
+
+    QTest::newRow("publisher") << "VendLbl" << 800;
+    QTest::newRow("developer") << "CreatLbl" << 800;
+    QTest::newRow("developer in a narrowed window") << "CreatLbl" << 640;
+    QTest::newRow("stock identifier on the search page") << "IDLbl2" << 800;
+}
+
+// A one-line value too long for the room left on its page ends in "…" at the page's edge and
+// shows the whole value as its tooltip; the label's text stays whole. A value that fits shows
+// whole, without a tooltip.
+void TestShowRecord::longValuesStopAtThePanelEdge() {
+    QFETCH(QString, label);
+    QFETCH(int, windowWidth);
+
+    Disc disc = kFull;
+    const QString longValue = QString(u("Очень длинное название ")).repeated(12);
+    disc.vendor = disc.creator = disc.id = longValue;
+    Shop shop(catalogueOf({disc, kFull}));
+    shop.window().resize(windowWidth, 600);
+    shop.window().show();
+    auto* shown = shop.find<CaptionLabel>(label.toLatin1().constData());
+
+    shop.window().ShowRecord(0);
+    QVERIFY(shown->text().endsWith(longValue));
+    QCOMPARE(shown->x() + shown->width(), shown->parentWidget()->width());
+    QVERIFY(shown->shownText().endsWith(QString::fromUtf8("…")));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->shownText()) <= shown->width());
+    QCOMPARE(shown->toolTip(), shown->text());
+
+    shop.window().ShowRecord(1);
+    QCOMPARE(shown->shownText(), shown->text());
+    QCOMPARE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+    QCOMPARE(shown->toolTip(), QString());
 }
 
 QTEST_MAIN(TestShowRecord)

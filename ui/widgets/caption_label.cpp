@@ -1,6 +1,8 @@
 #include "ui/widgets/caption_label.h"
 
+#include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace tamvelor {
 
@@ -14,6 +16,8 @@ CaptionLabel::CaptionLabel(Sizing sizing, QWidget* parent)
     setIndent(0);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setAttribute(Qt::WA_NoMousePropagation);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 void CaptionLabel::setCaption(const QString& text) {
@@ -35,7 +39,30 @@ void CaptionLabel::adjustToText() {
     const QFontMetrics metrics(font());
     // An empty caption keeps the height of a line, as a blank would.
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    resize(metrics.horizontalAdvance(measured), metrics.height());
+    const int wanted = metrics.horizontalAdvance(measured);
+    const int room = parentWidget() ? parentWidget()->width() - x() : wanted;
+    const bool cut = wanted > room && room > 0;
+    m_elided = cut ? metrics.elidedText(text(), Qt::ElideRight, room) : QString();
+    setToolTip(cut ? text() : QString());
+    resize(cut ? room : wanted, metrics.height());
+    update();
+}
+
+// The parent's width decides where a caption must stop.
+bool CaptionLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        adjustToText();
+    return QLabel::eventFilter(watched, event);
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    if (m_elided.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(rect(), static_cast<int>(alignment()), m_elided);
 }
 
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {

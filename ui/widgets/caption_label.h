@@ -8,6 +8,9 @@ namespace tamvelor {
 // that wraps its text at word boundaries. The text is always plain: catalogue text may hold
 // "&" or markup, and both are shown as they are. Like a shape, a caption takes the presses that
 // land on it, so a press never falls through to the panel beneath and starts a drag there.
+//
+// A one-line caption that would run past the right edge of its parent stops there: it shows its
+// text cut short with "…" and the whole text as its tooltip. Its text stays whole.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ public:
     // A link shows the hand pointer and is presented to assistive technology as a link.
     void setLink(bool link);
     bool isLink() const { return m_link; }
+    // What the label shows: its text, or its text cut short where it meets its parent's edge.
+    QString shownText() const { return m_elided.isNull() ? text() : m_elided; }
 
 signals:
     // A left-button press and release on the label, as a link is clicked.
@@ -29,6 +34,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adjustToText();
@@ -36,6 +43,7 @@ private:
     Sizing m_sizing;
     bool m_pressed = false;
     bool m_link = false;
+    QString m_elided; // null while the whole text fits
 };
 
 } // namespace tamvelor
