@@ -2,10 +2,10 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/file_bytes.h"
+#include "catalogue/input_file.h"
 
 #include <initializer_list>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace tamvelor {
 namespace {
@@ -98,8 +98,8 @@ ItemList parseVocabulary(std::string_view bytes) {
 }
 
 std::optional<ItemList> loadVocabularyFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Missing || kind == PathKind::Unreadable || kind == PathKind::Folder)
         return std::nullopt;
     const auto bytes = readFileBytes(path);
     if (!bytes)

@@ -5,7 +5,15 @@
 #include <array>
 #include <cstdio>
 #include <sstream>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace tamvelor::test {
 
@@ -34,6 +42,36 @@ CatRun runCat(const std::vector<std::string>& args) {
     return run;
 }
 
+#ifdef _WIN32
+
+// The same through cmd.exe: it quotes with double quotes, and the command goes to it as UTF-16
+// so that Cyrillic arguments survive whatever the code page.
+CatRun runCatExecutable(const std::string& shellArgs) {
+    std::string args = shellArgs;
+    for (char& c : args)
+        if (c == '\'')
+            c = '"';
+    const std::string command = std::string("\"\"") + TAMVELOR_CAT_EXE + "\" " + args + " 2>&1\"";
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(), size);
+    CatRun run;
+    FILE* pipe = ::_wpopen(wide.c_str(), L"rb");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), got);
+    run.exitCode = ::_pclose(pipe);
+    // The tool writes text lines, which end in CR LF on Windows.
+    for (std::size_t at = run.out.find("\r\n"); at != std::string::npos; at = run.out.find("\r\n", at))
+        run.out.erase(at, 1);
+    return run;
+}
+
+#else
+
 CatRun runCatExecutable(const std::string& shellArgs) {
     const std::string command = std::string("'") + TAMVELOR_CAT_EXE + "' " + shellArgs + " 2>&1";
     CatRun run;
@@ -48,5 +86,7 @@ CatRun runCatExecutable(const std::string& shellArgs) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+#endif
 
 } // namespace tamvelor::test

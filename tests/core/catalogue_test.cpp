@@ -166,8 +166,16 @@ TEST(Catalogue, UnreadableFileReportsItsPath) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + through);
     }
     EXPECT_THROW(Catalogue::load(dir.path().string()), CatalogueError);
-    // Opens as a regular file, then every read fails: no shorter catalogue may come of it.
+}
+
+// A file that opens as a regular file and then fails every read: no shorter catalogue may come
+// of it.
+TEST(Catalogue, FailingReadIsAnError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /proc/self/mem, a Linux file whose reads fail";
+#else
     EXPECT_THROW(Catalogue::load("/proc/self/mem"), CatalogueError);
+#endif
 }
 
 // Bytes appended while the file is read stay out: the catalogue is the file as it was opened.

@@ -3,10 +3,57 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 namespace tamvelor {
 namespace {
+
+// One byte decoded by the system's own converter: iconv on Linux, code page 1251 on Windows. No
+// value where the converter knows no character.
+class SystemDecoder {
+public:
+#ifdef _WIN32
+    std::optional<char32_t> decode(char byte) const {
+        wchar_t out = 0;
+        if (::MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &byte, 1, &out, 1) != 1)
+            return std::nullopt;
+        return static_cast<char32_t>(out);
+    }
+#else
+    SystemDecoder()
+        : m_cd(iconv_open("UTF-32LE", "CP1251")) {}
+    ~SystemDecoder() {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    SystemDecoder(const SystemDecoder&) = delete;
+    SystemDecoder& operator=(const SystemDecoder&) = delete;
+    bool ready() const {
+        return m_cd != reinterpret_cast<iconv_t>(-1);
+    }
+    std::optional<char32_t> decode(char in) const {
+        char32_t out = 0;
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(&out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+#endif
+};
 
 using test::cp;
 
@@ -26,25 +73,22 @@ TEST(Cp1251, ContainsNeedsANonEmptyNeedle) {
 }
 
 // The decoding table agrees with an independent decoder for every byte but the code page's hole.
-TEST(Cp1251, DecodingAgreesWithIconv) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+TEST(Cp1251, DecodingAgreesWithTheSystemConverter) {
+    const SystemDecoder system;
+#ifndef _WIN32
+    ASSERT_TRUE(system.ready());
+#endif
     for (int byte = 0; byte < 256; ++byte) {
-        char in = static_cast<char>(byte);
-        char32_t out = 0;
-        char* inPtr = &in;
-        char* outPtr = reinterpret_cast<char*>(&out);
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        const bool converted = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const char in = static_cast<char>(byte);
+        const auto out = system.decode(in);
         if (byte == 0x98) {
             EXPECT_EQ(decodeCp1251(0x98), U'\u0098');
             continue;
         }
-        ASSERT_TRUE(converted) << byte;
-        EXPECT_EQ(decodeCp1251(static_cast<unsigned char>(byte)), out) << byte;
-        EXPECT_EQ(encodeCp1251(out), in) << byte;
+        ASSERT_TRUE(out) << byte;
+        EXPECT_EQ(decodeCp1251(static_cast<unsigned char>(byte)), *out) << byte;
+        EXPECT_EQ(encodeCp1251(*out), in) << byte;
     }
-    iconv_close(cd);
 }
 
 struct EncodeCase {

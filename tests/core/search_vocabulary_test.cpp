@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -76,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Files, VocabularyFormat,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A missing file or a folder of that name leaves the built-in list; a file that exists but
-// cannot be opened (even root cannot open a socket) is an error naming its path.
+// cannot be opened is an error naming its path.
 TEST(VocabularyFile, MissingFolderAndUnreadable) {
     test::TempDir dir;
     EXPECT_EQ(loadVocabularyFile((dir.path() / "vendor.txt").string()), std::nullopt);
@@ -85,20 +81,14 @@ TEST(VocabularyFile, MissingFolderAndUnreadable) {
     const auto file = dir.write("vendor.txt", cp("Бука \r\nЯвь"));
     EXPECT_EQ(loadVocabularyFile(file.string()), (ItemList{cp("Бука "), cp("Явь")}));
 
-    const std::string socketPath = (dir.path() / "genre.txt").string();
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const test::UnopenablePath unopenable(dir.path() / "genre.txt");
+    const std::string path = test::pathBytes(unopenable.path());
     try {
-        loadVocabularyFile(socketPath);
+        loadVocabularyFile(path);
         ADD_FAILURE() << "no error";
     } catch (const VocabularyError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file " + socketPath);
+        EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
     }
-    ::close(fd);
 }
 
 // A genre file without a single item would leave no all-genres item: the built-in list stays.
@@ -106,7 +96,7 @@ TEST(VocabularyFile, MissingFolderAndUnreadable) {
 TEST(VocabularyFile, GenreFileWithoutItemsKeepsTheBuiltinList) {
     test::TempDir dir;
     EXPECT_EQ(loadGenreFile(dir.write("empty.txt", "").string()), std::nullopt);
-    EXPECT_EQ(loadGenreFile(dir.write("nul.txt", "\0a\n"s).string()), std::nullopt);
+    EXPECT_EQ(loadGenreFile(dir.write("nul-byte.txt", "\0a\n"s).string()), std::nullopt);
     EXPECT_EQ(loadGenreFile((dir.path() / "missing.txt").string()), std::nullopt);
     EXPECT_EQ(loadGenreFile(dir.write("blank.txt", "\n").string()), ItemList{""});
     EXPECT_EQ(loadGenreFile(dir.write("genre.txt", cp("Все\nГонки")).string()), (ItemList{cp("Все"), cp("Гонки")}));

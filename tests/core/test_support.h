@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,25 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A path as the core takes it: the file system's bytes on Linux, UTF-8 on Windows.
+std::string pathBytes(const std::filesystem::path& path);
+
+// A name in a folder that exists but that no one can open for reading, whoever runs the test:
+// a Unix-domain socket on Linux, a file held open without sharing on Windows. Gone with the
+// object.
+class UnopenablePath {
+public:
+    explicit UnopenablePath(std::filesystem::path path);
+    ~UnopenablePath();
+    UnopenablePath(const UnopenablePath&) = delete;
+    UnopenablePath& operator=(const UnopenablePath&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::intptr_t m_handle;
 };
 
 } // namespace tamvelor::test

@@ -70,6 +70,9 @@ std::string parseErrorText(const CLI::ParseError& error, std::string_view first)
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app("Проверка, выгрузка и поиск по каталогу дисков (bdcd.txt).", kProgram);
     speakRussian(app);
+    // Options start with a dash on every system: on Windows the parser would otherwise take a
+    // path written with slashes ("/catalogues/bdcd.txt") for an option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", versionText(), "показать версию и выйти");
     app.require_subcommand(1);
 

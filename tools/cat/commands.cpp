@@ -4,11 +4,11 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/file_bytes.h"
+#include "catalogue/input_file.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace tamvelor::cat {
@@ -17,12 +17,10 @@ namespace {
 // Missing files and folders get words of their own; a plain "cannot open" would leave the
 // user guessing which of the two it was.
 void requireRegularFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_type type = fs::status(path, error).type();
-    if (type == fs::file_type::not_found)
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Missing)
         throw InputError("нет такого файла: " + path);
-    if (type == fs::file_type::directory)
+    if (kind == PathKind::Folder)
         throw InputError(path + " — это папка, а не файл");
 }
 
