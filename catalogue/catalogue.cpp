@@ -101,7 +101,7 @@ LineFeeds countLineFeeds(const char* data, std::size_t size) {
 
 } // namespace
 
-Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
+Catalogue Catalogue::load(const std::string& path, LoadProgress* progress, Order order) {
     Catalogue catalogue;
     Progress bar(progress);
     LineFeeds total;
@@ -123,7 +123,7 @@ Catalogue Catalogue::load(const std::string& path, LoadProgress* progress) {
     if (!bytes)
         throw CatalogueError("Cannot open file " + path);
     catalogue.m_bytes = std::move(*bytes);
-    catalogue.indexLines(total.count, bar, total.end);
+    catalogue.indexLines(total.count, bar, total.end, order);
     return catalogue;
 }
 
@@ -136,7 +136,7 @@ Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress) {
         std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
     bytes = std::string(); // the catalogue keeps one copy of the file, not two
     const LineFeeds lineFeeds = countLineFeeds(catalogue.m_bytes.data(), catalogue.m_bytes.size());
-    catalogue.indexLines(lineFeeds.count, bar, 0);
+    catalogue.indexLines(lineFeeds.count, bar, 0, Order::Title);
     return catalogue;
 }
 
@@ -158,7 +158,7 @@ std::string_view Catalogue::field(std::uint32_t record, int index) const {
     return record < recordCount() ? fieldOf(line(record), index) : std::string_view{};
 }
 
-void Catalogue::indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor) {
+void Catalogue::indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor, Order order) {
     m_lineStart = OffsetTable(static_cast<std::size_t>(records) + 1);
     const char* const begin = m_bytes.data();
     const char* const end = begin + m_bytes.size();
@@ -172,7 +172,8 @@ void Catalogue::indexLines(std::uint64_t records, Progress& progress, std::uint6
         progress.report(std::max(barFloor, m_consumed));
     }
     m_lineStart.set(static_cast<std::size_t>(records), m_consumed);
-    sortTitles();
+    if (order == Order::Title)
+        sortTitles();
     progress.finish(m_consumed);
 }
 

@@ -41,10 +41,14 @@ public:
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
+    // Whether loading puts the records in title order. A one-shot search that orders only what
+    // it finds leaves them in file order: titleOrder() is then empty and no position is valid.
+    enum class Order { Title, FileOnly };
+
     // Reads the file once, up to the size it had when opened: a file that grows meanwhile
     // gives the catalogue it was at that moment. Throws CatalogueError when it cannot be opened
     // or read, std::bad_alloc when memory runs out.
-    static Catalogue load(const std::string& path, LoadProgress* progress = nullptr);
+    static Catalogue load(const std::string& path, LoadProgress* progress = nullptr, Order order = Order::Title);
     static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr);
 
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
@@ -71,7 +75,7 @@ public:
 
 private:
     class Progress;
-    void indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor);
+    void indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor, Order order);
     void sortTitles();
 
     LargeArray<char> m_bytes;

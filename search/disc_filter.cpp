@@ -2,6 +2,7 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "search/parallel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -22,11 +23,9 @@ Criterion needleCriterion(std::string needle) {
     return {Criterion::Kind::Needles, {std::move(needle)}};
 }
 
-std::vector<SubstringSearcher> searchersFor(const Criterion& criterion) {
-    std::vector<SubstringSearcher> searchers;
+void prepareSearchers(Criterion& criterion) {
     for (const std::string& needle : criterion.needles)
-        searchers.emplace_back(needle);
-    return searchers;
+        criterion.searchers.emplace_back(needle);
 }
 
 // More remembered texts than anyone types in a row before changing another criterion.
@@ -53,10 +52,13 @@ bool Criterion::passes(std::initializer_list<std::string_view> fields) const {
     case Kind::Needles:
         break;
     }
+    // One buffer per thread for the upper-cased field, so that a record costs no allocation.
+    thread_local std::string upper;
     return std::any_of(fields.begin(), fields.end(), [&](std::string_view field) {
-        const std::string upper = upperCased(field);
-        return std::any_of(needles.begin(), needles.end(),
-                           [&](const std::string& needle) { return containsText(upper, needle); });
+        upper.resize(field.size());
+        copyUpperCased(upper.data(), field.data(), field.size());
+        return std::any_of(searchers.begin(), searchers.end(),
+                           [&](const SubstringSearcher& needle) { return needle.find(upper) != std::string::npos; });
     });
 }
 
@@ -82,17 +84,21 @@ FilterRule::FilterRule(const FilterQuery& query, const std::vector<std::string>&
         if (m_genre.needles.empty())
             m_genre.kind = Criterion::Kind::PassNone;
     }
+    for (Criterion* criterion : {&m_publisher, &m_text, &m_genre})
+        prepareSearchers(*criterion);
 }
 
 bool FilterRule::passes(const Catalogue& catalogue, std::uint32_t record) const {
-    const FieldList fields = catalogue.fields(record);
-    const auto field = [&](int index) {
-        return static_cast<std::size_t>(index) < fields.size() ? fields[static_cast<std::size_t>(index)]
-                                                               : std::string_view{};
-    };
-    return m_publisher.passes({field(Vendor)}) &&
-           m_text.passes({field(RusName), field(EngName), field(LongDesc), field(Creator)}) &&
-           m_genre.passes({field(Genre)});
+    std::string_view fields[Creator + 1];
+    splitFirstFields(catalogue.line(record), fields, Creator + 1);
+    return m_publisher.passes({fields[Vendor]}) &&
+           m_text.passes({fields[RusName], fields[EngName], fields[LongDesc], fields[Creator]}) &&
+           m_genre.passes({fields[Genre]});
+}
+
+bool FilterRule::passesNone() const {
+    return m_publisher.kind == Criterion::Kind::PassNone || m_text.kind == Criterion::Kind::PassNone ||
+           m_genre.kind == Criterion::Kind::PassNone;
 }
 
 DiscFilter::DiscFilter(const Catalogue& catalogue)
@@ -144,7 +150,7 @@ Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::s
         const PackedFields& fields = criterion == &rule.publisher() ? m_vendor
                                      : criterion == &rule.genre()   ? genreFields()
                                                                     : textFields();
-        const auto searchers = searchersFor(*criterion);
+        const auto& searchers = criterion->searchers;
         if (!narrowed) {
             fields.findAll(searchers, results);
             narrowed = true;
@@ -188,7 +194,7 @@ SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
     SharedPositions results;
     if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 2) {
         auto narrowed = std::make_shared<Positions>();
-        textFields().findAmong(searchersFor(rule.text()), *base->results, *narrowed);
+        textFields().findAmong(rule.text().searchers, *base->results, *narrowed);
         results = std::move(narrowed);
     } else {
         results = std::make_shared<const Positions>(matches(query, genreKeys));
@@ -219,9 +225,67 @@ SharedPositions DiscFilter::run(const FilterQuery& query, const std::vector<std:
     return results;
 }
 
+std::vector<std::uint32_t> findRecordsOnce(const Catalogue& catalogue, const FilterRule& rule) {
+    std::vector<std::uint32_t> found;
+    if (rule.passesNone())
+        return found;
+    const std::uint32_t count = catalogue.recordCount();
+    runInParts(
+        count,
+        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>& part) {
+            for (auto r = static_cast<std::uint32_t>(first); r < last; ++r)
+                if (rule.passes(catalogue, r))
+                    part.push_back(r);
+        },
+        found);
+
+    // Only the records found are put in title order; equal titles keep their file order.
+    std::vector<std::pair<std::string_view, std::uint32_t>> titled;
+    titled.reserve(found.size());
+    for (std::uint32_t r : found)
+        titled.emplace_back(catalogue.field(r, RusName), r);
+    std::stable_sort(titled.begin(), titled.end(),
+                     [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+    for (std::size_t k = 0; k < titled.size(); ++k)
+        found[k] = titled[k].second;
+    return found;
+}
+
+std::vector<std::uint32_t> titlePositions(const Catalogue& catalogue, const std::vector<std::uint32_t>& records) {
+    // A record comes before the found record k when its title is less, or equal and earlier in
+    // the file; counting, for every record, the first found record it comes before gives each
+    // found record its place without ordering the rest.
+    const auto before = [&](std::string_view title, std::uint32_t record, std::size_t k) {
+        const std::string_view other = catalogue.field(records[k], RusName);
+        return titleLess(title, other) || (!titleLess(other, title) && record < records[k]);
+    };
+    std::vector<std::uint32_t> counts(records.size() + 1, 0);
+    for (std::uint32_t r = 0; r < catalogue.recordCount(); ++r) {
+        const std::string_view title = catalogue.field(r, RusName);
+        std::size_t low = 0, high = records.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (before(title, r, middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        ++counts[low];
+    }
+    std::vector<std::uint32_t> positions(records.size());
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        positions[k] = total += counts[k];
+    return positions;
+}
+
 std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position) {
-    const std::string_view rusName = catalogue.fieldAt(position, RusName);
-    return rusName.empty() ? catalogue.fieldAt(position, EngName) : rusName;
+    return resultLineOfRecord(catalogue, catalogue.recordAt(position));
+}
+
+std::string_view resultLineOfRecord(const Catalogue& catalogue, std::uint32_t record) {
+    const std::string_view rusName = catalogue.field(record, RusName);
+    return rusName.empty() ? catalogue.field(record, EngName) : rusName;
 }
 
 } // namespace tamvelor

@@ -41,6 +41,8 @@ struct Criterion {
     enum class Kind { PassAll, PassNone, Needles };
     Kind kind = Kind::PassAll;
     std::vector<std::string> needles;
+    // The needles prepared for searching; they point into `needles`.
+    std::vector<SubstringSearcher> searchers;
 
     bool passes(std::initializer_list<std::string_view> fields) const;
 };
@@ -48,6 +50,9 @@ struct Criterion {
 class FilterRule {
 public:
     FilterRule(const FilterQuery& query, const std::vector<std::string>& genreKeys);
+    // The criteria's searchers point into their own needles.
+    FilterRule(const FilterRule&) = delete;
+    FilterRule& operator=(const FilterRule&) = delete;
 
     // Publisher: the start-up preset looks for VORIVE whatever the box says; the two texts of
     // no choice ask nothing; any other text must stand in Vendor.
@@ -60,6 +65,8 @@ public:
     const Criterion& genre() const { return m_genre; }
 
     bool passes(const Catalogue& catalogue, std::uint32_t record) const;
+    // Whether no record can pass, whatever the catalogue.
+    bool passesNone() const;
 
 private:
     Criterion m_publisher;
@@ -108,7 +115,17 @@ private:
     mutable std::vector<Remembered> m_chain;
 };
 
-// The text of a result line: RusName, or EngName when RusName is empty.
+// The command line's one-shot search: every record read once against the rule, on every core,
+// with no search buffers and no title order of all records. The record numbers of the records
+// that pass, in title order.
+std::vector<std::uint32_t> findRecordsOnce(const Catalogue& catalogue, const FilterRule& rule);
+
+// The positions in the title order of all records that `records` (in title order) would have.
+std::vector<std::uint32_t> titlePositions(const Catalogue& catalogue, const std::vector<std::uint32_t>& records);
+
+// The text of a result line: RusName, or EngName when RusName is empty; of the record at a
+// position, or of a record by its number.
 std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position);
+std::string_view resultLineOfRecord(const Catalogue& catalogue, std::uint32_t record);
 
 } // namespace tamvelor

@@ -2,13 +2,10 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "parallel.h"
 #include "substring_search.h"
 
 #include <algorithm>
-#include <exception>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace tamvelor {
@@ -16,9 +13,8 @@ namespace {
 
 // Far enough ahead to hide a memory access behind the search of the records between.
 constexpr std::size_t kPrefetchBytes = 4096;
-// Below this many bytes, or candidates, a second thread costs more than it saves.
+// Below this many bytes a second thread costs more than it saves.
 constexpr std::size_t kParallelBytes = std::size_t{1} << 20;
-constexpr std::size_t kParallelCandidates = 4096;
 
 void prefetch(const void* address) {
 #if defined(__GNUC__)
@@ -26,42 +22,6 @@ void prefetch(const void* address) {
 #else
     (void)address;
 #endif
-}
-
-std::size_t coreCount() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-}
-
-// Runs work(k, out) for parts 0..parts-1, part 0 on this thread, and joins their results in
-// order. An error in any part is raised here once all have ended.
-void runParts(std::size_t parts, const std::function<void(std::size_t part, std::vector<std::uint32_t>& out)>& work,
-              std::vector<std::uint32_t>& out) {
-    std::vector<std::vector<std::uint32_t>> results(parts);
-    std::vector<std::exception_ptr> errors(parts);
-    std::vector<std::thread> threads;
-    threads.reserve(parts);
-    auto runPart = [&](std::size_t k) {
-        try {
-            work(k, k == 0 ? out : results[k]);
-        } catch (...) {
-            errors[k] = std::current_exception();
-        }
-    };
-    for (std::size_t k = 1; k < parts; ++k) {
-        try {
-            threads.emplace_back(runPart, k);
-        } catch (const std::system_error&) {
-            runPart(k); // no thread to be had: the part runs here
-        }
-    }
-    runPart(0);
-    for (auto& thread : threads)
-        thread.join();
-    for (const auto& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-    for (std::size_t k = 1; k < parts; ++k)
-        out.insert(out.end(), results[k].begin(), results[k].end());
 }
 
 } // namespace
@@ -202,12 +162,9 @@ void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::v
 
 void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles,
                              const std::vector<std::uint32_t>& candidates, std::vector<std::uint32_t>& out) const {
-    const std::size_t parts =
-        candidates.size() < kParallelCandidates ? 1 : std::min<std::size_t>(coreCount(), candidates.size());
-    runParts(
-        parts,
-        [&](std::size_t k, std::vector<std::uint32_t>& part) {
-            const std::size_t first = candidates.size() * k / parts, last = candidates.size() * (k + 1) / parts;
+    runInParts(
+        candidates.size(),
+        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>& part) {
             for (std::size_t i = first; i < last; ++i)
                 if (holdsAny(candidates[i], needles))
                     part.push_back(candidates[i]);

@@ -138,7 +138,15 @@ int runDump(const std::string& catalogue, std::ostream& out) {
 }
 
 int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    const Catalogue catalogue = Catalogue::fromBytes(readInputFile(options.catalogue));
+    // One search, so no search buffers and no title order of all records: each record is read
+    // once against the rule, and only the records found are put in title order.
+    requireRegularFile(options.catalogue);
+    Catalogue catalogue;
+    try {
+        catalogue = Catalogue::load(options.catalogue, nullptr, Catalogue::Order::FileOnly);
+    } catch (const CatalogueError&) {
+        throw InputError("не удаётся прочитать файл " + options.catalogue);
+    }
     const ItemList genres = genreList(options.genresFile, err);
 
     FilterQuery query;
@@ -147,15 +155,17 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     query.genreTicked = tickedGenres(genres, options.genres, err);
     query.startupPreset = options.preset;
 
-    const DiscFilter filter(catalogue);
-    const std::vector<std::uint32_t> results = filter.matches(query, makeGenreKeys(genres));
-    for (std::uint32_t p : results) {
-        const std::string line = cp1251ToUtf8(resultLine(catalogue, p));
+    const FilterRule rule(query, makeGenreKeys(genres));
+    const std::vector<std::uint32_t> results = findRecordsOnce(catalogue, rule);
+    const std::vector<std::uint32_t> positions = options.json ? titlePositions(catalogue, results) : results;
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const std::uint32_t r = results[k];
+        const std::string line = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
         if (options.json) {
             nlohmann::ordered_json result;
             result["line"] = line;
-            result["stock_id"] = cp1251ToUtf8(catalogue.fieldAt(p, StockId));
-            result["position"] = p;
+            result["stock_id"] = cp1251ToUtf8(catalogue.field(r, StockId));
+            result["position"] = positions[k];
             out << result.dump() << '\n';
         } else {
             out << line << '\n';
