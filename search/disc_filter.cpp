@@ -19,8 +19,8 @@ bool findable(std::string_view needle) {
 
 Criterion needleCriterion(std::string needle) {
     if (!findable(needle))
-        return {Criterion::Kind::PassNone, {}};
-    return {Criterion::Kind::Needles, {std::move(needle)}};
+        return {Criterion::Kind::PassNone, {}, {}};
+    return {Criterion::Kind::Needles, {std::move(needle)}, {}};
 }
 
 void prepareSearchers(Criterion& criterion) {
@@ -66,12 +66,12 @@ FilterRule::FilterRule(const FilterQuery& query, const std::vector<std::string>&
     if (query.startupPreset)
         m_publisher = needleCriterion("VORIVE");
     else if (!query.publisher)
-        m_publisher = {Criterion::Kind::PassNone, {}};
+        m_publisher = {Criterion::Kind::PassNone, {}, {}};
     else if (*query.publisher != allPublishersText() && *query.publisher != choosePublisherText())
         m_publisher = needleCriterion(upperCased(*query.publisher));
 
     if (!query.text)
-        m_text = {Criterion::Kind::PassNone, {}};
+        m_text = {Criterion::Kind::PassNone, {}, {}};
     else if (!query.text->empty())
         m_text = needleCriterion(upperCased(*query.text));
 
