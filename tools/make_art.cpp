@@ -1,5 +1,6 @@
-// Draws the program's pictures into a resources folder: the banner (banner.jpg), the window
-// icon (icon16.png, icon32.png) and the Windows icon (tamvelor.ico). Everything is painted from
+// Draws the program's pictures into a resources folder: the banner (banner.jpg, and
+// banner@2x.jpg for screens at twice the density), the window icon (icon16.png, icon32.png,
+// icon64.png) and the Windows icon (tamvelor.ico). Everything is painted from
 // code with a fixed seed, so running it again gives the same pictures on the same fonts.
 //
 //   tamvelor_make_art <resources folder>
@@ -99,11 +100,14 @@ void paintDisc(QPainter& painter, QPointF centre, double radius, const QBrush& h
     painter.restore();
 }
 
-QImage paintBanner() {
-    QImage banner(BannerWidth, BannerHeight, QImage::Format_RGB32);
+// Painted in banner units at `scale` device pixels each, so that the picture for dense screens
+// is drawn afresh rather than enlarged.
+QImage paintBanner(int scale) {
+    QImage banner(BannerWidth * scale, BannerHeight * scale, QImage::Format_RGB32);
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
 
     // Light at the top, the window's dark mauve at the bottom; every row is one colour, which keeps
     // the buttons' corner calm.
@@ -111,7 +115,7 @@ QImage paintBanner() {
     band.setColorAt(0.0, Mauve.lighter(106));
     band.setColorAt(0.6, Mauve);
     band.setColorAt(1.0, DarkMauve);
-    painter.fillRect(banner.rect(), band);
+    painter.fillRect(QRect(0, 0, BannerWidth, BannerHeight), band);
 
     Scatter scatter(0x7A3E1u);
     painter.setPen(Qt::NoPen);
@@ -408,13 +412,16 @@ int main(int argc, char** argv) {
 
     const QImage icon16 = paintIcon(16);
     const QImage icon32 = paintIcon(32);
+    const QImage icon64 = paintIcon(64);
     const struct {
         const char* name;
         bool written;
     } results[] = {
-        {"banner.jpg", writeJpeg(paintBanner(), folder + QStringLiteral("banner.jpg"))},
+        {"banner.jpg", writeJpeg(paintBanner(1), folder + QStringLiteral("banner.jpg"))},
+        {"banner@2x.jpg", writeJpeg(paintBanner(2), folder + QStringLiteral("banner@2x.jpg"))},
         {"icon16.png", writePng(icon16, folder + QStringLiteral("icon16.png"))},
         {"icon32.png", writePng(icon32, folder + QStringLiteral("icon32.png"))},
+        {"icon64.png", writePng(icon64, folder + QStringLiteral("icon64.png"))},
         {"tamvelor.ico", writeIco(icon16, icon32, folder + QStringLiteral("tamvelor.ico"))},
     };
 

@@ -111,11 +111,22 @@ QPixmap bannerPixmap() {
     return QPixmap::fromImage(decodeJpeg(bannerJpeg()));
 }
 
+QPixmap denseBannerPixmap() {
+    registerPictureResources();
+    QFile file(QStringLiteral(":/resources/banner@2x.jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QPixmap dense = QPixmap::fromImage(decodeJpeg(file.readAll()));
+    dense.setDevicePixelRatio(2);
+    return dense;
+}
+
 QIcon programIcon() {
     registerPictureResources();
     QIcon icon;
     icon.addFile(QStringLiteral(":/resources/icon16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/resources/icon32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/resources/icon64.png"), QSize(64, 64));
     return icon;
 }
 
@@ -131,6 +142,23 @@ QImage closeGlyph() {
             return false;
         return column == row || column == row + 1 || column == 13 - row || column == 14 - row;
     });
+}
+
+QPainterPath minimizeGlyphOutline() {
+    QPainterPath outline;
+    outline.addRect(3, 10, 9, 2);
+    return outline;
+}
+
+// Each stroke runs through the centres of the pixel pairs of closeGlyph(), two pixels wide.
+QPainterPath closeGlyphOutline() {
+    QPainterPath outline;
+    outline.addPolygon(QPolygonF({{2.5, 3}, {4.5, 3}, {12.5, 11}, {10.5, 11}}));
+    outline.closeSubpath();
+    outline.addPolygon(QPolygonF({{10.5, 3}, {12.5, 3}, {4.5, 11}, {2.5, 11}}));
+    outline.closeSubpath();
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
 }
 
 } // namespace tamvelor

@@ -9,6 +9,7 @@
 #include "search/vocabulary.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
@@ -125,6 +126,10 @@ private:
     bool m_detailsShown = false;
     bool m_dragActive = false;
     QPoint m_dragOrigin;
+    // Where the pointer (on the screen) and the window stood at the press, and where the pointer is.
+    QPointF m_dragPointerStart;
+    QPointF m_dragPointer;
+    QPoint m_dragWindowStart;
     bool m_placed = false;
     // From opening the rules page until the user comes back: the window does not stay on top,
     // and whether it has been left for the viewer yet.

@@ -322,9 +322,9 @@ void TForm1::createBanner() {
     Image1 = element<PictureWidget>(this, "Image1");
     sbMinimize = element<GlyphButton>(this, "sbMinimize");
     sbClose = element<GlyphButton>(this, "sbClose");
-    Image1->setPicture(bannerPixmap());
-    sbMinimize->setGlyph(minimizeGlyph());
-    sbClose->setGlyph(closeGlyph());
+    Image1->setPicture(bannerPixmap(), denseBannerPixmap());
+    sbMinimize->setGlyph(minimizeGlyph(), minimizeGlyphOutline());
+    sbClose->setGlyph(closeGlyph(), closeGlyphOutline());
 }
 
 void TForm1::createSearchPage() {

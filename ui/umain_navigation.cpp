@@ -72,11 +72,14 @@ bool TForm1::handleDragEvent(QWidget* element, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         if (element->childAt(at))
             return false;
+        m_dragPointerStart = m_dragPointer = mouse->globalPosition();
+        m_dragWindowStart = pos();
         FormMouseDown(mouse->button(), at.x(), at.y());
         if (type == QEvent::MouseButtonDblClick && element == Panel1 && mouse->button() == Qt::LeftButton)
             SG1DblClick();
         break;
     case QEvent::MouseMove:
+        m_dragPointer = mouse->globalPosition();
         FormMouseMove(at.x(), at.y());
         break;
     default:
@@ -153,13 +156,16 @@ void TForm1::FormMouseDown(Qt::MouseButton /*Button*/, int X, int Y) {
         m_dragActive = true;
 }
 
-// The pressed element moves with the window, so the pointer keeps its place on it and the
-// origin stays valid for the whole drag. Nothing keeps the window on the screen.
-void TForm1::FormMouseMove(int X, int Y) {
+// The window stands where the pointer's whole travel since the press puts it, rounded once. The
+// pointer's place on the element (X, Y) would do at 100 %, where the element moves with the window
+// by whole pixels; at 150 % a screen pixel is two thirds of the window's unit, and adding up
+// rounded steps drifts by a pixel every few hundred. Nothing keeps the window on the screen.
+void TForm1::FormMouseMove(int /*X*/, int /*Y*/) {
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_dragActive)
         return;
-    move(x() + X - m_dragOrigin.x(), y());
-    move(x(), y() + Y - m_dragOrigin.y());
+    const QPoint travel = (m_dragPointer - m_dragPointerStart).toPoint();
+    move(m_dragWindowStart.x() + travel.x(), y());
+    move(x(), m_dragWindowStart.y() + travel.y());
 }
 
 void TForm1::FormMouseUp() {

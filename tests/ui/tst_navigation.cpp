@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -96,6 +97,7 @@ private slots:
     void drag_data();
     void drag();
     void pressedElementKeepsThePointer();
+    void dragFollowsFractionalTravel();
     void rulesPage_data();
     void rulesPage();
     void viewerComesToTheFront();
@@ -513,6 +515,25 @@ void TestNavigation::drag() {
     QVERIFY(!window.dragActive());
     QVERIFY(!window.isMinimized());
     QVERIFY(window.isVisible());
+}
+
+// At 150 % the pointer moves in thirds of the window's unit: the window follows the pointer's
+// whole travel, rounded once, not the sum of rounded steps.
+void TestNavigation::dragFollowsFractionalTravel() {
+    Session session;
+    TForm1& window = session.window();
+    QWidget* banner = session.shop.find<QWidget>("Image1");
+    const QPoint start = window.pos();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 30));
+    QPointF pointer = window.mapToGlobal(QPointF(100, 30));
+    for (int step = 0; step < 140; ++step) {
+        pointer += QPointF(2.0 / 3, 1.0 / 3);
+        QMouseEvent move(QEvent::MouseMove, banner->mapFromGlobal(pointer), pointer, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(banner, &move);
+    }
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, (pointer - QPointF(window.pos())).toPoint());
+    QCOMPARE(window.pos() - start, QPoint(93, 47));
 }
 
 // From press to release the pressed element receives every move, also with the pointer over

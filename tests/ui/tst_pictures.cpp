@@ -1,4 +1,5 @@
 #include "ui/pictures.h"
+#include "ui/widgets/glyph_button.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -38,6 +39,8 @@ private slots:
     void glyphPixels_data();
     void glyphPixels();
     void iconHasBothSizes();
+    void denseBannerIsDrawnAtTwiceTheSize();
+    void glyphsAreCrispAtTheScreenScale();
     void windowsIconHoldsBothSizesTwice();
 };
 
@@ -178,9 +181,9 @@ void TestPictures::glyphPixels() {
 void TestPictures::iconHasBothSizes() {
     const QIcon icon = programIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {16, 32}) {
+    for (const int side : {16, 32, 64}) {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QStringLiteral("no %1 px picture").arg(side)));
-        const QImage picture = icon.pixmap(QSize(side, side)).toImage();
+        const QImage picture = icon.pixmap(QSize(side, side), 1.0).toImage();
         QCOMPARE(picture.size(), QSize(side, side));
         QVERIFY2(qAlpha(picture.pixel(side - 1, side - 1)) == 0,
                  qPrintable(QStringLiteral("%1 px: the corner is not transparent").arg(side)));
@@ -205,6 +208,40 @@ void TestPictures::windowsIconHoldsBothSizesTwice() {
     }
     std::sort(sides.begin(), sides.end());
     QCOMPARE(sides, (QList<int>{16, 16, 32, 32}));
+}
+
+// The banner for dense screens is drawn afresh at 1600 × 130 and stands for 800 × 65.
+void TestPictures::denseBannerIsDrawnAtTwiceTheSize() {
+    const QPixmap dense = denseBannerPixmap();
+    QCOMPARE(dense.size(), QSize(1600, 130));
+    QCOMPARE(dense.deviceIndependentSize(), QSizeF(800, 65));
+    // The same picture: a point of the band has the colour of the plain banner's point.
+    const QImage plain = bannerPixmap().toImage();
+    QVERIFY(closeTo(dense.toImage().pixel(2 * 400, 2 * 60), plain.pixel(400, 60), 24));
+}
+
+// At the screen's scale (the test runs at 100 % and at 150 %) the minimise glyph's bar covers
+// whole screen pixels, white or not at all, never a blend at its edges; its size is the glyph's
+// 9 × 2 pixels rounded once to the screen.
+void TestPictures::glyphsAreCrispAtTheScreenScale() {
+    GlyphButton button(nullptr);
+    button.resize(16, 16);
+    button.setGlyph(minimizeGlyph(), minimizeGlyphOutline());
+    const QImage shot = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shot.devicePixelRatio();
+    const QRgb background = shot.pixel(0, 0);
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            QVERIFY2(pixel == background || pixel == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("blended pixel %1 at %2,%3").arg(describe(pixel)).arg(x).arg(y)));
+            white += pixel == qRgb(255, 255, 255) ? 1 : 0;
+        }
+    const auto at = [scale](int glyphPixel) {
+        return qRound((1 + glyphPixel) * scale);
+    };
+    QCOMPARE(white, (at(12) - at(3)) * (at(12) - at(10)));
 }
 
 QTEST_MAIN(TestPictures)

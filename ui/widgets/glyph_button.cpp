@@ -1,6 +1,9 @@
 #include "ui/widgets/glyph_button.h"
 
 #include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 #include <qdrawutil.h>
 
 namespace tamvelor {
@@ -11,8 +14,9 @@ GlyphButton::GlyphButton(QWidget* parent)
     setAttribute(Qt::WA_Hover);
 }
 
-void GlyphButton::setGlyph(const QImage& glyph) {
+void GlyphButton::setGlyph(const QImage& glyph, const QPainterPath& outline) {
     m_glyph = glyph;
+    m_outline = outline;
     update();
 }
 
@@ -27,7 +31,24 @@ void GlyphButton::paintEvent(QPaintEvent*) {
     QPoint at((width() - m_glyph.width() + 1) / 2, (height() - m_glyph.height() + 1) / 2);
     if (down)
         at += QPoint(1, 1);
-    painter.drawImage(at, m_glyph);
+    const qreal scale = painter.device()->devicePixelRatioF();
+    if (m_outline.isEmpty() || scale == std::floor(scale)) {
+        painter.drawImage(at, m_glyph);
+        return;
+    }
+    // In screen pixels: every corner rounded to a whole pixel keeps the straight edges sharp.
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const QTransform toScreen = QTransform::fromTranslate(at.x(), at.y()) * QTransform::fromScale(scale, scale);
+    for (QPolygonF polygon : toScreen.map(m_outline).toFillPolygons()) {
+        for (QPointF& corner : polygon)
+            corner = QPointF(std::round(corner.x()), std::round(corner.y()));
+        painter.drawPolygon(polygon, Qt::WindingFill);
+    }
+    painter.restore();
 }
 
 } // namespace tamvelor
