@@ -256,7 +256,7 @@ void TestNavigation::keys() {
     QCOMPARE(passed.keys.contains(key), passedOn);
 }
 
-// Enter in the publisher box neither chooses the item its text names nor reruns the filter:
+// Enter in the publisher box, or leaving it, neither chooses the item its text names nor reruns the filter:
 // the chosen result stays selected and shown.
 void TestNavigation::enterInThePublisherBoxChangesNothing() {
     Session session;
@@ -268,6 +268,13 @@ void TestNavigation::enterInThePublisherBoxChangesNothing() {
     publisher->setFocus();
     press(Qt::Key_Return);
     QCOMPARE(publisher->currentIndex(), -1);
+    QCOMPARE(session.selectedLine(), 1);
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
+    // Nor does leaving the box.
+    press(Qt::Key_Tab);
+    QVERIFY(!publisher->hasFocus());
+    QCOMPARE(publisher->currentIndex(), -1);
+    QCOMPARE(publisher->currentText(), QString("Vorive"));
     QCOMPARE(session.selectedLine(), 1);
     QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
 }
