@@ -70,6 +70,9 @@ public:
     std::uint32_t recordAt(std::uint32_t position) const { return m_titleOrder[position]; }
     std::string_view fieldAt(std::uint32_t position, int index) const { return field(recordAt(position), index); }
 
+    // The file's bytes as read, every record line with its LF and what follows the last LF.
+    std::string_view bytes() const { return {m_bytes.data(), m_bytes.size()}; }
+
     // The file offset just past the last LF: where the progress bar ends.
     std::uint64_t consumedBytes() const { return m_consumed; }
 

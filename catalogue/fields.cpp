@@ -92,6 +92,18 @@ template <typename Sink> void forEachField(std::string_view record, Sink sink) {
 
 } // namespace
 
+// The split's own search, twelve separators at a time.
+std::size_t countSeparators(std::string_view record) {
+    std::size_t count = 0;
+    for (;;) {
+        const Separators seps = findSeparators(record);
+        count += static_cast<std::size_t>(seps.count);
+        if (seps.count < kSeparatorsPerRecord)
+            return count;
+        record.remove_prefix(seps.at[kSeparatorsPerRecord - 1] + 2);
+    }
+}
+
 void splitFields(std::string_view record, std::vector<std::string_view>& out) {
     forEachField(record, [&](std::string_view field) {
         out.push_back(field);

@@ -2,6 +2,7 @@
 
 // The catalogue's line format: thirteen fields joined by the two-byte separator "&&".
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@ enum FieldIndex : int {
 // Fields 0 to 11 always exist unless a NUL byte cut the record short.
 inline constexpr int kRequiredFields = 12;
 inline constexpr int kSeparatorsPerRecord = 12;
+
+// Separators as the split takes them: from the left, without overlap, so "&&&" holds one.
+// Counts all of them, the ones past the twelfth that break nothing included.
+std::size_t countSeparators(std::string_view record);
 
 // Splits one record's text (its bytes without the ending LF) and appends the fields to `out`.
 // Every field is a view into `record`: a field is always a contiguous run of the line's bytes.

@@ -1,5 +1,6 @@
 // A random query against a random small catalogue. Checks the filter's results against its rule
-// read record by record, and the listing a run leaves behind.
+// read record by record, the listing a run leaves behind, and every search kernel the processor
+// runs against the plain search.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -8,10 +9,12 @@
 #include "catalogue/stock_id.h"
 #include "fuzz_check.h"
 #include "search/disc_filter.h"
+#include "search/substring_search.h"
 #include "search/vocabulary.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,20 @@ std::string makeText(FuzzedDataProvider& input, std::size_t maxLength) {
         for (char& byte : text)
             byte = kAlphabet[static_cast<unsigned char>(byte) % (sizeof kAlphabet)];
     return text;
+}
+
+// Each kernel, at every start within the first vector's reach, agrees with std::string_view::find:
+// the vector paths meet every alignment and the needle every place near the end.
+void checkKernels(std::string_view haystack, std::string_view needle) {
+    for (SearchKernel kernel : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
+        if (!kernelAvailable(kernel))
+            continue;
+        const SubstringSearcher searcher(needle, kernel);
+        for (std::size_t start = 0; start <= std::min<std::size_t>(haystack.size(), 64); ++start) {
+            const std::string_view tail = haystack.substr(start);
+            CHECK(searcher.find(tail) == tail.find(needle));
+        }
+    }
 }
 
 } // namespace
@@ -104,5 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(*filter.run(longer, keys, listing) == expectedFor(longer));
         CHECK(*filter.run(query, keys, listing) == expected);
     }
+
+    // The catalogue's text is long enough for the vector paths; the needle may be longer than
+    // a query's, so that the bytes the kernels compare first lie anywhere in it.
+    const std::string needle = makeText(input, 40);
+    checkKernels(bytes, needle);
+    if (query.text)
+        checkKernels(bytes, *query.text);
     return 0;
 }

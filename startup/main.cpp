@@ -1,3 +1,4 @@
+#include "startup/paths.h"
 #include "startup/startup.h"
 #include "ui/umain.h"
 
@@ -5,13 +6,24 @@
 #include <QFile>
 
 int main(int argc, char* argv[]) {
+    // Takes the toolkit's own options out of argv.
     QApplication app(argc, argv);
     std::vector<std::string> arguments;
+    std::string programFile;
+#ifdef __linux__
+    // The bytes themselves: a name in Windows-1251 would not survive a trip through text.
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    programFile = tamvelor::runningProgramFile();
+#else
+    // Windows names files in UTF-16, which the toolkit keeps whole.
     for (const QString& argument : QApplication::arguments().mid(1))
         arguments.push_back(QFile::encodeName(argument).toStdString());
+#endif
+    if (programFile.empty())
+        programFile = QFile::encodeName(QApplication::applicationFilePath()).toStdString();
 
-    auto window =
-        tamvelor::startProgram(QFile::encodeName(QApplication::applicationFilePath()).toStdString(), arguments);
+    auto window = tamvelor::startProgram(programFile, arguments);
     if (!window)
         return 0;
     window->show();

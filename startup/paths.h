@@ -9,6 +9,14 @@
 
 namespace tamvelor {
 
+// Paths are bytes as the system names them, never a decoded text: a folder or a catalogue named
+// in Windows-1251, or in bytes valid in no encoding, must still be found. They become text only
+// where a box shows them.
+
+// The running program's own file as the system names it (Linux: /proc/self/exe, its links
+// followed); empty where the system gives no such name.
+std::string runningProgramFile();
+
 // The folder of `programFile`, ending in a separator.
 std::string programFolder(const std::string& programFile);
 

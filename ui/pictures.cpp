@@ -2,11 +2,6 @@
 
 #include <QFile>
 
-#include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
-
 // Resources live in a static library, whose automatic initialiser the linker drops when nothing
 // refers to it; the macro must be used outside any namespace.
 static void registerPictureResources() {
@@ -21,62 +16,6 @@ namespace tamvelor {
 
 namespace {
 
-// Larger claims in a JPEG header than this are taken as damage, not as a picture to allocate.
-constexpr qint64 MaxJpegPixels = 64LL * 1024 * 1024;
-
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf escape;
-};
-
-[[noreturn]] void abandonJpeg(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->escape, 1);
-}
-
-// libjpeg only warns about data that ends early or is corrupt and then paints the rest grey; a
-// damaged banner is better not shown at all.
-void judgeJpegMessage(j_common_ptr info, int level) {
-    if (level < 0)
-        abandonJpeg(info);
-}
-
-// All libjpeg calls happen here, between setjmp and any longjmp out of the library. No object
-// with a destructor lives in this frame, so the jump skips no clean-up; the image is allocated
-// through `out` in a completed statement.
-bool readJpeg(const QByteArray& bytes, QImage* out) {
-    jpeg_decompress_struct info{};
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = abandonJpeg;
-    errors.manager.emit_message = judgeJpegMessage;
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-
-    const qint64 width = info.output_width;
-    const qint64 height = info.output_height;
-    if (info.output_components != 3 || width * height > MaxJpegPixels)
-        abandonJpeg(reinterpret_cast<j_common_ptr>(&info));
-    *out = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
-    if (out->isNull())
-        abandonJpeg(reinterpret_cast<j_common_ptr>(&info));
-
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
 template <typename IsSymbol> QImage glyph(IsSymbol isSymbol) {
     constexpr int GlyphSize = 15;
     QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
@@ -89,15 +28,6 @@ template <typename IsSymbol> QImage glyph(IsSymbol isSymbol) {
 }
 
 } // namespace
-
-QImage decodeJpeg(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return {};
-    QImage image;
-    if (!readJpeg(bytes, &image))
-        return {};
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 QByteArray bannerJpeg() {
     registerPictureResources();

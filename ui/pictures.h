@@ -2,6 +2,8 @@
 
 // The window's pictures: the banner, the program icon and the two button glyphs.
 
+#include "ui/jpeg_decoder.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
@@ -9,10 +11,6 @@
 #include <QPixmap>
 
 namespace tamvelor {
-
-// Decodes a JPEG with libjpeg. Anything libjpeg rejects or warns about (a damaged or cut-off
-// file, an unsupported colour space) gives a null image; it never ends the process.
-QImage decodeJpeg(const QByteArray& bytes);
 
 // The banner as stored among the resources (800 × 65 JPEG bytes), and decoded.
 QByteArray bannerJpeg();

@@ -46,7 +46,7 @@ CatRun runCat(const std::vector<std::string>& args) {
 
 // The same through cmd.exe: it quotes with double quotes, and the command goes to it as UTF-16
 // so that Cyrillic arguments survive whatever the code page.
-CatRun runCatExecutable(const std::string& shellArgs) {
+CatRun runCatExecutable(const std::string& shellArgs, const std::string&) {
     std::string args = shellArgs;
     for (char& c : args)
         if (c == '\'')
@@ -72,8 +72,8 @@ CatRun runCatExecutable(const std::string& shellArgs) {
 
 #else
 
-CatRun runCatExecutable(const std::string& shellArgs) {
-    const std::string command = std::string("'") + TAMVELOR_CAT_EXE + "' " + shellArgs + " 2>&1";
+CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPrefix) {
+    const std::string command = shellPrefix + "'" + TAMVELOR_CAT_EXE + "' " + shellArgs + " 2>&1";
     CatRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)

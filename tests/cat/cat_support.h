@@ -19,7 +19,7 @@ struct CatRun {
 CatRun runCat(const std::vector<std::string>& args);
 
 // Runs the built executable through the shell, so arguments pass as real UTF-8 bytes of argv;
-// stderr is joined to stdout.
-CatRun runCatExecutable(const std::string& shellArgs);
+// stderr is joined to stdout. `shellPrefix` runs first in the same shell (a ulimit, say).
+CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPrefix = "");
 
 } // namespace tamvelor::test

@@ -4,6 +4,7 @@
 #include "search/vocabulary.h"
 #include "tools/cat/check.h"
 #include "tools/cat/commands.h"
+#include "tools/cat/terminal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct Expected {
 };
 
 CheckReport checkWithBuiltins(std::string_view bytes) {
-    return checkCatalogue(bytes, builtinGenres(), builtinPublishers());
+    return checkCatalogue(Catalogue::fromBytes(std::string(bytes)), builtinGenres(), builtinPublishers());
 }
 
 // The fixture holds one line of each finding; every line gets exactly its own findings, in order,
@@ -38,10 +39,9 @@ TEST(CatCheck, ReportsEachFindingOnItsLine) {
         {8, Kind::StockIdNotNumber, "StockId «12A» не число: его значение 0"},
         // The empty line's StockId is worth 0 too, and its empty title sorts first.
         {8, Kind::StockIdCollision,
-         "как и в строке 15: при выборе любого из этих дисков показывается запись строки 15"},
-        {9, Kind::StockIdCollision,
-         "значение 110, как и в строке 10: при выборе любого из этих дисков показывается "
-         "запись строки 9"},
+         "как и в строке 15: по этому значению диски этих строк не различить, хотя в окне каждая строка "
+         "по-прежнему показывает свой диск"},
+        {9, Kind::StockIdCollision, "значение 110, как и в строке 10: по этому значению"},
         {10, Kind::StockIdCollision, "StockId «$6E» имеет значение 110, как и в строке 9"},
         {11, Kind::Utf8Text, "«РњСЋ»"},
         {12, Kind::Byte98, "в поле ShortDesc"},
@@ -52,7 +52,8 @@ TEST(CatCheck, ReportsEachFindingOnItsLine) {
         {15, Kind::SeparatorCount, "пустая строка"},
         {16, Kind::TrailingBytes, "13 байт после последнего перевода строки"},
     };
-    const CheckReport report = checkWithBuiltins(readInputFile(test::catData("findings.txt")));
+    const CheckReport report =
+        checkCatalogue(loadInputCatalogue(test::catData("findings.txt")), builtinGenres(), builtinPublishers());
     EXPECT_EQ(report.recordCount, 15u);
     ASSERT_EQ(report.findings.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -77,6 +78,22 @@ std::string record(std::string_view id, std::string_view longDesc = "Описа�
     std::string line = cp("0&&") + std::string(id) + cp("&&Название&&Title&&Гонки&&Коротко&&") + std::string(longDesc) +
                        cp("&&Windows&&1&&100&&Бука &&Dev&&");
     return line + std::string(end);
+}
+
+// Each byte of `bytes` as one UTF-16 code unit (enough for the ASCII-only parts the detection
+// looks at), after `mark`.
+std::string utf16le(std::string_view bytes, std::string_view mark) {
+    std::string text(mark);
+    for (char byte : bytes)
+        text += {byte, '\0'};
+    return text;
+}
+
+std::string utf16be(std::string_view bytes, std::string_view mark) {
+    std::string text(mark);
+    for (char byte : bytes)
+        text += {'\0', byte};
+    return text;
 }
 
 class CatCheckLines : public testing::TestWithParam<LineCase> {};
@@ -117,7 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Kind::Utf8Text}}},
         LineCase{"Byte98InAUtf8LineIsPartOfALetter",
                  cp("0&&1&&Гонки&&T&&RPG&&&&&&&&&&&&Doka &&&&\n") + "0&&2&&Игра&&T&&RPG&&&&&&&&&&&&Doka &&&&\n",
-                 {{2, Kind::Utf8Text}}}),
+                 {{2, Kind::Utf8Text}}},
+        // UTF-16 is told once, instead of the separators, NULs and empty titles it would cause.
+        LineCase{"Utf16LeWithByteOrderMark", utf16le(record("1"), "\xFF\xFE"), {{1, Kind::Utf16Text}}},
+        LineCase{"Utf16BeWithByteOrderMark", utf16be(record("1"), "\xFE\xFF"), {{1, Kind::Utf16Text}}},
+        LineCase{"Utf16LeWithoutByteOrderMark", utf16le(record("1") + record("2"), ""), {{1, Kind::Utf16Text}}},
+        LineCase{"OneNulIsNoUtf16",
+                 record("1", std::string("Опи\0сание", 17)) + record("2"),
+                 {{1, Kind::NulByte}, {1, Kind::VendorNotFound}}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // Vocabulary files replace the built-in lists the check measures against: a genre or publisher
@@ -141,6 +165,29 @@ TEST(CatCheck, VocabularyFilesReplaceTheBuiltInLists) {
     // The file's genres are Шутер and Квест; its publishers Бука and 1С, without Vorive.
     EXPECT_EQ(heads, (std::vector<std::string>{"1 Genre", "2 Genre", "3 Vendor", "4 Genre", "5 Vendor", "6 пусты",
                                                "7 Genre"}));
+}
+
+// Control bytes from the file reach the terminal as \xNN, in a finding's quote and a found title
+// alike; a quoted field is cut, a found title is not.
+TEST(CatOutput, ShowsControlBytesEscaped) {
+    test::TempDir dir;
+    const std::string longGenre(1000, 'G');
+    const std::string catalogue =
+        dir.write("bdcd.txt",
+                  test::recordLine(
+                      {"0", "1", "\x1B[8mTitle\x07\x98", "T", "\x1B]0;x\x07", "", "", "", "", "", "VORIVE ", "", ""}) +
+                      test::recordLine({"0", "2", "Long", "T", longGenre, "", "", "", "", "", "VORIVE ", "", ""}))
+            .string();
+    const auto check = test::runCat({"check", catalogue});
+    EXPECT_EQ(check.exitCode, kExitFindings);
+    EXPECT_NE(check.out.find("Genre «\\x1B]0;x\\x07»"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("«" + std::string(kQuotedChars, 'G') + "…»"), std::string::npos);
+    const auto search = test::runCat({"search", catalogue, "--preset"});
+    EXPECT_EQ(search.exitCode, kExitOk);
+    EXPECT_NE(search.out.find("\\x1B[8mTitle\\x07\\x98\n"), std::string::npos) << search.out;
+    for (const std::string* out : {&check.out, &search.out})
+        for (unsigned char byte : *out)
+            EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "raw byte " << int(byte);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "cat_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tamvelor::cat {
 namespace {
@@ -25,6 +28,30 @@ TEST(CatExecutable, RunsFromTheShell) {
     const auto unknown = test::runCatExecutable("dump " + kSearch + " --frob");
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.out.find("неизвестный аргумент: --frob"), std::string::npos) << unknown.out;
+}
+
+// A file that needs more memory than the process may have (twenty million empty records under a
+// limit of 100 MB) ends in a message and exit code 2, never in an abort. The sanitizers reserve
+// far more address space than any such limit, so their builds cannot run this.
+TEST(CatExecutable, OutOfMemoryIsAnErrorNotACrash) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+#endif
+    test::TempDir dir;
+    const auto path = dir.path() / "bdcd.txt";
+    std::ofstream(path, std::ios::binary) << std::string(20'000'000, '\n');
+    for (const char* command : {"check", "dump", "search"}) {
+        SCOPED_TRACE(command);
+        const auto run =
+            test::runCatExecutable(std::string(command) + " '" + path.string() + "'", "ulimit -v 100000; ");
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        EXPECT_NE(run.out.find("tamvelor-cat: не хватает памяти, чтобы загрузить " + path.string()), std::string::npos)
+            << run.out;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "catalogue/fields.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
+#include "tools/cat/terminal_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 namespace tamvelor::cat {
 namespace {
 
-constexpr std::string_view kSeparator = "&&";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Enough of a garbled title to recognise it, not a whole description.
 constexpr std::size_t kSampleBytes = 40;
@@ -44,7 +44,7 @@ std::string counted(std::size_t n, std::string_view one, std::string_view few, s
 }
 
 std::string quoted(std::string_view cp1251) {
-    return "«" + cp1251ToUtf8(cp1251) + "»";
+    return quotedText(cp1251);
 }
 
 // The lines of a group besides `own`, the first few named: a thousand discs with one StockId
@@ -70,12 +70,28 @@ bool hasHighByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
-// Separators as the field split takes them: from the left, without overlap, so "&&&" is one.
-std::size_t countSeparators(std::string_view line) {
-    std::size_t count = 0;
-    for (std::size_t at = line.find(kSeparator); at != std::string_view::npos; at = line.find(kSeparator, at + 2))
-        ++count;
-    return count;
+// A file saved in UTF-16: by its byte-order mark, or else by its NULs, which ASCII characters
+// (digits, blanks, the separators) leave in every second byte and only there.
+std::optional<std::string> utf16Name(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE"))
+        return "UTF-16 (LE, с меткой порядка байтов FF FE)";
+    if (bytes.starts_with("\xFE\xFF"))
+        return "UTF-16 (BE, с меткой порядка байтов FE FF)";
+    constexpr std::size_t kLooked = 1 << 16;
+    const std::size_t pairs = std::min(bytes.size(), kLooked) / 2;
+    std::size_t nulFirst = 0, nulSecond = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        nulFirst += bytes[2 * i] == '\0';
+        nulSecond += bytes[2 * i + 1] == '\0';
+    }
+    const auto pattern = [pairs](std::size_t here, std::size_t there) {
+        return pairs >= 2 && there == 0 && here * 4 >= pairs;
+    };
+    if (pattern(nulSecond, nulFirst))
+        return "UTF-16 (LE, без метки порядка байтов)";
+    if (pattern(nulFirst, nulSecond))
+        return "UTF-16 (BE, без метки порядка байтов)";
+    return std::nullopt;
 }
 
 // A line as the field split sees it. Every field the split returns is a view into the line's
@@ -133,26 +149,29 @@ private:
 
 class Checker {
 public:
-    Checker(std::string_view bytes, const ItemList& genres, const ItemList& publishers)
-        : m_bytes(bytes)
+    Checker(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers)
+        : m_bytes(catalogue.bytes())
         , m_genres(genres)
         , m_publishers(publishers)
-        , m_catalogue(Catalogue::fromBytes(std::string(bytes))) {
-        std::size_t start = 0;
-        for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', start)) {
-            m_lines.push_back(bytes.substr(start, lf - start));
-            start = lf + 1;
-        }
-        m_trailing = bytes.substr(start);
-        m_emptyLine.resize(m_lines.size());
-        for (std::size_t r = 0; r < m_lines.size(); ++r)
-            m_emptyLine[r] = m_lines[r].empty() || m_lines[r] == "\r";
-        m_utf8Line.assign(m_lines.size(), false);
+        , m_catalogue(catalogue) {
+        m_trailing = m_bytes.substr(static_cast<std::size_t>(m_catalogue.consumedBytes()));
+        m_emptyLine.resize(lineCount());
+        for (std::uint32_t r = 0; r < lineCount(); ++r)
+            m_emptyLine[r] = m_catalogue.line(r).empty() || m_catalogue.line(r) == "\r";
+        m_utf8Line.assign(lineCount(), false);
     }
 
     CheckReport run() {
+        // Every other finding in such a file would follow from its encoding alone.
+        if (const auto utf16 = utf16Name(m_bytes)) {
+            add(0, FindingKind::Utf16Text,
+                "файл записан в " + *utf16 +
+                    ", а не в Windows-1251: каждый знак занимает в нём два байта, и программа не прочтёт "
+                    "ни одной записи как следует");
+            return {m_catalogue.recordCount(), std::move(m_findings)};
+        }
         checkEncoding();
-        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+        for (std::uint32_t r = 0; r < lineCount(); ++r) {
             if (m_emptyLine[r]) {
                 add(r, FindingKind::SeparatorCount,
                     "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
@@ -173,6 +192,9 @@ public:
     }
 
 private:
+    // Every LF ends a line and a record, so lines and records are numbered alike.
+    std::uint32_t lineCount() const { return m_catalogue.recordCount(); }
+
     void add(std::size_t record, FindingKind kind, std::string message) {
         m_findings.push_back({record + 1, kind, std::move(message)});
     }
@@ -183,9 +205,9 @@ private:
         if (!hasHighByte(sample)) {
             const FieldList fields = m_catalogue.fields(record);
             const auto found = std::find_if(fields.begin(), fields.end(), hasHighByte);
-            sample = found != fields.end() ? *found : m_lines[record];
+            sample = found != fields.end() ? *found : m_catalogue.line(record);
         }
-        return quoted(sample.substr(0, kSampleBytes));
+        return quotedText(sample, kSampleBytes);
     }
 
     void checkEncoding() {
@@ -196,8 +218,8 @@ private:
 
         std::vector<std::uint32_t> utf8Lines;
         std::size_t linesWithLetters = 0;
-        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
-            std::string_view text = m_lines[r];
+        for (std::uint32_t r = 0; r < lineCount(); ++r) {
+            std::string_view text = m_catalogue.line(r);
             if (r == 0 && text.starts_with(kUtf8Bom))
                 text.remove_prefix(kUtf8Bom.size());
             if (!hasHighByte(text))
@@ -226,7 +248,7 @@ private:
 
     // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
     void checkLayout(std::uint32_t r) {
-        const std::string_view text = m_lines[r];
+        const std::string_view text = m_catalogue.line(r);
         const std::size_t separators = countSeparators(text);
         if (separators < kSeparatorsPerRecord) {
             const std::size_t shift = kSeparatorsPerRecord - separators;
@@ -293,8 +315,6 @@ private:
     void checkStockIdCollisions() {
         IdIndex index;
         index.build(m_catalogue);
-        // Positions ascend, so each group starts with the first position of its value: the one
-        // every text of that value leads to when a result is chosen.
         std::unordered_map<std::int32_t, std::vector<std::uint32_t>> groups;
         std::vector<std::int32_t> values; // first-seen order, so the report does not depend on hashing
         for (std::uint32_t p = 0; p < m_catalogue.recordCount(); ++p) {
@@ -307,7 +327,6 @@ private:
             const auto& group = groups[value];
             if (group.size() < 2)
                 continue;
-            const std::size_t shownLine = m_catalogue.recordAt(group.front()) + std::size_t{1};
             std::vector<std::size_t> lines;
             for (std::uint32_t p : group)
                 lines.push_back(m_catalogue.recordAt(p) + std::size_t{1});
@@ -321,7 +340,8 @@ private:
                     "StockId " + quoted(m_catalogue.field(static_cast<std::uint32_t>(r), StockId)) +
                         " имеет значение " + std::to_string(value) + ", как и в " +
                         (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, line) +
-                        ": при выборе любого из этих дисков показывается запись строки " + std::to_string(shownLine));
+                        ": по этому значению диски этих строк не различить, хотя в окне каждая строка "
+                        "по-прежнему показывает свой диск");
             }
         }
     }
@@ -351,7 +371,7 @@ private:
         ticked[0] = false;
         std::vector<bool> found(m_catalogue.recordCount(), false);
         markFound(everyPublisherQuery(std::move(ticked)), makeGenreKeys(m_genres), found);
-        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+        for (std::uint32_t r = 0; r < lineCount(); ++r) {
             if (found[r] || m_emptyLine[r])
                 continue;
             const std::string_view genre = m_catalogue.field(r, Genre);
@@ -389,7 +409,7 @@ private:
                     first = k;
             }
         }
-        for (std::uint32_t r = 0; r < m_lines.size(); ++r) {
+        for (std::uint32_t r = 0; r < lineCount(); ++r) {
             if (found[r] || m_emptyLine[r])
                 continue;
             const std::string_view vendor = m_catalogue.field(r, Vendor);
@@ -409,20 +429,19 @@ private:
             return;
         std::string message = counted(m_trailing.size(), "байт", "байта", "байт") +
                               " после последнего перевода строки (LF) не образуют записи и не читаются";
-        if (m_lines.empty() && m_trailing.find('\r') != std::string_view::npos)
+        if (lineCount() == 0 && m_trailing.find('\r') != std::string_view::npos)
             message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не видит "
                        "ни одной записи";
         else
             message += " (если это запись, допишите после неё перевод строки)";
-        add(m_lines.size(), FindingKind::TrailingBytes, std::move(message));
+        add(lineCount(), FindingKind::TrailingBytes, std::move(message));
     }
 
     std::string_view m_bytes;
     const ItemList& m_genres;
     const ItemList& m_publishers;
-    Catalogue m_catalogue;
+    const Catalogue& m_catalogue;
     DiscFilter m_filter{m_catalogue};
-    std::vector<std::string_view> m_lines; // by record number, without the LF
     std::string_view m_trailing;
     std::vector<bool> m_emptyLine;
     std::vector<bool> m_utf8Line;
@@ -431,8 +450,8 @@ private:
 
 } // namespace
 
-CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers) {
-    return Checker(bytes, genres, publishers).run();
+CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
+    return Checker(catalogue, genres, publishers).run();
 }
 
 } // namespace tamvelor::cat

@@ -3,6 +3,7 @@
 // The catalogue checker: everything the format forgives without a word, told line by line,
 // so that whoever prepares bdcd.txt hears of it before the file reaches the shop's PCs.
 
+#include "catalogue/catalogue.h"
 #include "search/vocabulary.h"
 
 #include <cstddef>
@@ -20,8 +21,9 @@ enum class FindingKind {
     TrailingBytes,       // text after the last LF forms no record
     EmptyTitles,         // RusName and EngName both empty: an empty result line
     StockIdNotNumber,    // its value is 0
-    StockIdCollision,    // several lines share one value: all lead to the same record
+    StockIdCollision,    // several lines share one value, though each still shows its own disc
     ByteOrderMark,
+    Utf16Text,      // the whole file is UTF-16: told once, and nothing else
     Utf8Text,       // valid UTF-8 where Windows-1251 is expected
     Byte98,         // the one byte with no character in the code page
     GenreNotFound,  // no genre item finds the disc
@@ -39,8 +41,8 @@ struct CheckReport {
     std::vector<Finding> findings; // ordered by line
 };
 
-// Checks a whole catalogue file. `genres` and `publishers` are the item lists in use
-// (built-in or from the vocabulary files).
-CheckReport checkCatalogue(std::string_view bytes, const ItemList& genres, const ItemList& publishers);
+// Checks a whole catalogue file through the catalogue loaded from it. `genres` and `publishers` are the item lists in
+// use (built-in or from the vocabulary files).
+CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers);
 
 } // namespace tamvelor::cat

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <new>
+
 namespace tamvelor::cat {
 namespace {
 
@@ -120,6 +122,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitError;
     }
 
+    const std::string& catalogue = *checkCommand ? check.catalogue : *dumpCommand ? dumpCatalogue : search.catalogue;
     try {
         if (*checkCommand)
             return runCheck(check, out, err);
@@ -129,6 +132,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const InputError& error) {
         out.flush();
         err << kProgram << ": " << error.what() << '\n';
+        return kExitError;
+    } catch (const std::bad_alloc&) {
+        out.flush();
+        err << kProgram << ": не хватает памяти, чтобы загрузить " << catalogue << '\n';
         return kExitError;
     }
 }

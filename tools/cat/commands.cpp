@@ -3,11 +3,11 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
-#include "catalogue/file_bytes.h"
 #include "catalogue/input_file.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
+#include "tools/cat/terminal_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,12 +74,13 @@ std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::st
 
 } // namespace
 
-std::string readInputFile(const std::string& path) {
+Catalogue loadInputCatalogue(const std::string& path) {
     requireRegularFile(path);
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
+    try {
+        return Catalogue::load(path);
+    } catch (const CatalogueError&) {
         throw InputError("не удаётся прочитать файл " + path);
-    return std::string(bytes->begin(), bytes->end());
+    }
 }
 
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
@@ -101,10 +102,10 @@ ItemList publisherList(const std::optional<std::string>& file) {
 }
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    const std::string bytes = readInputFile(options.catalogue);
+    const Catalogue catalogue = loadInputCatalogue(options.catalogue);
     const ItemList genres = genreList(options.genresFile, err);
     const ItemList publishers = publisherList(options.vendorsFile);
-    const CheckReport report = checkCatalogue(bytes, genres, publishers);
+    const CheckReport report = checkCatalogue(catalogue, genres, publishers);
     for (const Finding& finding : report.findings)
         out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
     out << "Записей: " << report.recordCount << ". ";
@@ -117,7 +118,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int runDump(const std::string& catalogue, std::ostream& out) {
-    const Catalogue records = Catalogue::fromBytes(readInputFile(catalogue));
+    const Catalogue records = loadInputCatalogue(catalogue);
     IdIndex index;
     index.build(records);
     for (std::uint32_t p = 0; p < records.recordCount(); ++p) {
@@ -160,15 +161,15 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     const std::vector<std::uint32_t> positions = options.json ? titlePositions(catalogue, results) : results;
     for (std::size_t k = 0; k < results.size(); ++k) {
         const std::uint32_t r = results[k];
-        const std::string line = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
         if (options.json) {
             nlohmann::ordered_json result;
-            result["line"] = line;
+            // JSON escapes control characters itself.
+            result["line"] = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
             result["stock_id"] = cp1251ToUtf8(catalogue.field(r, StockId));
             result["position"] = positions[k];
             out << result.dump() << '\n';
         } else {
-            out << line << '\n';
+            out << terminalText(resultLineOfRecord(catalogue, r)) << '\n';
         }
     }
     if (options.json) {

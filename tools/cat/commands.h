@@ -3,6 +3,7 @@
 // The three commands of tamvelor-cat over the catalogue core, apart from argument parsing so
 // that tests can run them in-process.
 
+#include "catalogue/catalogue.h"
 #include "search/vocabulary.h"
 
 #include <optional>
@@ -25,8 +26,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The whole file, byte for byte. Throws InputError for a missing file, a folder or a failed read.
-std::string readInputFile(const std::string& path);
+// The catalogue of a file named on the command line, its bytes read once and kept once. Throws
+// InputError for a missing file, a folder or a failed read.
+Catalogue loadInputCatalogue(const std::string& path);
 
 // The genre items in use: built-in without a file. A file without a single item would leave the
 // list without its all-genres item, so the built-in list stays then, as in the window.
