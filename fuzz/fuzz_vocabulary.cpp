@@ -15,17 +15,22 @@ namespace {
 
 using namespace tamvelor;
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(from, at);
+        out += text.substr(at, found == std::string_view::npos ? std::string_view::npos : found - at);
+        if (found == std::string_view::npos)
+            return out;
+        out += to;
+        at = found + from.size();
+    }
 }
 
 // CR LF first, then the lone CRs: every line end becomes one LF. The text after the last LF is
 // an item only when it is not empty.
 ItemList referenceItems(std::string_view bytes) {
-    std::string text(bytes.substr(0, bytes.find('\0')));
-    replaceAll(text, "\r\n", "\n");
-    replaceAll(text, "\r", "\n");
+    const std::string text = replaceAll(replaceAll(bytes.substr(0, bytes.find('\0')), "\r\n", "\n"), "\r", "\n");
     ItemList items;
     std::size_t start = 0;
     for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {

@@ -4,6 +4,7 @@ if(TARGET tamvelor-cat)
     find_package(nlohmann_json REQUIRED)
     tamvelor_add_gtest(cat_tests
         SOURCES
+            cat/bad_input_test.cpp
             cat/cat_support.cpp
             cat/check_test.cpp
             cat/dump_test.cpp

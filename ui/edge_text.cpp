@@ -5,7 +5,10 @@
 namespace tamvelor {
 
 QString displayText(std::string_view cp1251) {
-    return QString::fromStdU16String(cp1251ToUtf16(cp1251));
+    // One byte of the code page is one character.
+    if (cp1251.size() <= kDisplayLimit)
+        return QString::fromStdU16String(cp1251ToUtf16(cp1251));
+    return QString::fromStdU16String(cp1251ToUtf16(cp1251.substr(0, kDisplayLimit))) + QChar(0x2026);
 }
 
 std::optional<std::string> catalogueText(const QString& text) {

@@ -36,24 +36,34 @@ void Platform::observeBoxes(BoxObserver newObserver) {
     observer() = std::move(newObserver);
 }
 
-void Platform::showError(const QString& message) {
-    const BoxRequest request{BoxRequest::Kind::Error, QApplication::applicationName(), message + QLatin1Char('.')};
+std::unique_ptr<QMessageBox> Platform::makeBox(const BoxRequest& request) {
+    const QMessageBox::Icon icon =
+        request.kind == BoxRequest::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    auto box = std::make_unique<QMessageBox>(icon, request.title, QString(), QMessageBox::Ok);
+    // Set before the text: left automatic, a text that looks like markup would be read as such.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.text);
+    return box;
+}
+
+namespace {
+
+void show(const BoxRequest& request) {
     if (observer()) {
         observer()(request);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, request.title, request.text, QMessageBox::Ok);
-    box.exec();
+    Platform::makeBox(request)->exec();
+}
+
+} // namespace
+
+void Platform::showError(const QString& message) {
+    show({BoxRequest::Kind::Error, QApplication::applicationName(), message + QLatin1Char('.')});
 }
 
 void Platform::showMessage(const QString& title, const QString& text) {
-    const BoxRequest request{BoxRequest::Kind::Message, title, text};
-    if (observer()) {
-        observer()(request);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
-    box.exec();
+    show({BoxRequest::Kind::Message, title, text});
 }
 
 bool Platform::openDocument(const QString& path) {

@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 namespace tamvelor {
 
@@ -39,6 +42,10 @@ public:
     // while assistive technology is active.
     using AnnouncementObserver = std::function<void(const QString&)>;
     static void observeAnnouncements(AnnouncementObserver observer);
+
+    // The box a request shows, not yet shown. Its text is plain text: a path or a message holding
+    // markup ("<b>", "<img src=…>", "&amp;") shows as written, and no box reads a file it names.
+    static std::unique_ptr<QMessageBox> makeBox(const BoxRequest& request);
 
     // While set, boxes are handed to the observer instead of being shown.
     using BoxObserver = std::function<void(const BoxRequest&)>;

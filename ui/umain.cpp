@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <new>
 
 namespace tamvelor {
 namespace {
@@ -86,16 +87,21 @@ void TForm1::FormCreate() {
 }
 
 // A catalogue that cannot be read is reported, and the window goes on as with an empty one,
-// so that every later step and handler has a catalogue to work on.
+// so that every later step and handler has a catalogue to work on. One too large for the memory
+// there is goes the same way, with a box in the program's own words.
 void TForm1::loadCatalogueStep() {
     try {
         LoadCatalogue();
+        return;
     } catch (const CatalogueError& error) {
         Platform::showError(QString::fromLocal8Bit(error.what()));
-        m_filter.reset();
-        m_catalogue = Catalogue();
-        FillGrid();
+    } catch (const std::bad_alloc&) {
+        Platform::showError(QString::fromUtf8("Not enough memory to load ") +
+                            QString::fromLocal8Bit(m_paths.catalogPath.c_str()));
     }
+    m_filter.reset();
+    m_catalogue = Catalogue();
+    FillGrid();
 }
 
 void TForm1::setClientSize() {
@@ -151,12 +157,24 @@ void TForm1::setGenreItems(ItemList items) {
 }
 
 // The text field keeps what it shows; no item becomes the chosen one.
+// Each item keeps its own bytes beside its text, since not every byte survives the trip through
+// text and back (0x98 has no character).
 void TForm1::setPublisherItems(const ItemList& items) {
     const QString text = VendCB->currentText();
     VendCB->clear();
-    VendCB->addItems(displayTexts(items));
+    for (const std::string& item : items)
+        VendCB->addItem(displayText(item), QByteArray::fromStdString(item));
     VendCB->setCurrentIndex(-1);
     VendCB->setEditText(text);
+}
+
+// The chosen item's bytes while the box shows it as chosen; text the user typed goes through the
+// code page.
+std::optional<std::string> TForm1::publisherText() const {
+    const int chosen = VendCB->currentIndex();
+    if (chosen >= 0 && VendCB->itemText(chosen) == VendCB->currentText())
+        return VendCB->itemData(chosen).toByteArray().toStdString();
+    return catalogueText(VendCB->currentText());
 }
 
 void TForm1::LoadCatalogue() {
@@ -185,7 +203,7 @@ const DiscFilter& TForm1::filter() {
 
 void TForm1::ApplyFilter() {
     FilterQuery query;
-    query.publisher = catalogueText(VendCB->currentText());
+    query.publisher = publisherText();
     query.text = catalogueText(RNEdit->text());
     query.genreTicked = ChLB1->checkStates();
     query.startupPreset = m_startupPreset;

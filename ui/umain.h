@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ private:
 
     void setGenreItems(ItemList items);
     void setPublisherItems(const ItemList& items);
+    std::optional<std::string> publisherText() const;
     const DiscFilter& filter();
     int selectedLine() const;
     void selectLineQuietly(int line);

@@ -105,6 +105,8 @@ private slots:
     void resultListReplacedWhole();
     void vocabularyFilesBesideTheProgram();
     void unreadableGenreFileSkipsTheLaterSteps();
+    void publisherItemsKeepTheirBytes_data();
+    void publisherItemsKeepTheirBytes();
 };
 
 // Frameless, always on top, 800 × 600 with a 640 × 480 minimum, white, titled and with its icon.
@@ -570,6 +572,41 @@ void TestMainWindow::unreadableGenreFileSkipsTheLaterSteps() {
     QCOMPARE(shop.find<CaptionLabel>("GnrCntLbl")->text(), u("Найдено дисков: 0"));
     QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
     QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({u("Альфа"), u("Гамма")}));
+}
+
+void TestMainWindow::publisherItemsKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("publisher");
+    QTest::newRow("0x98, no character") << QByteArray("Pub\x98X");
+    QTest::newRow("0xA0, no-break space") << QByteArray("Pub\xA0X");
+    QTest::newRow("0xAD, soft hyphen") << QByteArray("Pub\xADX");
+    QTest::newRow("0x7F, delete") << QByteArray("Pub\x7FX");
+}
+
+// A publisher item chosen from the list filters by the bytes of its line in vendor.txt, whatever
+// they are: no byte is lost on its way through the item's text.
+void TestMainWindow::publisherItemsKeepTheirBytes() {
+    QFETCH(QByteArray, publisher);
+    auto record = [](const QByteArray& id, const QByteArray& title, const QByteArray& vendor) {
+        QByteArrayList fields(13);
+        fields[1] = id;
+        fields[2] = title;
+        fields[10] = vendor;
+        return fields.join("&&") + "\n";
+    };
+    BesideProgram files;
+    files.vendor = publisher + "\r\nOther\r\n";
+    Shop shop(record("1", "Found", publisher) + record("2", "Missed", "Other"), files);
+    TForm1& window = shop.window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* box = shop.find<QComboBox>("VendCB");
+    box->showPopup();
+    QAbstractItemView* popup = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(lineTexts(shop.find<QAbstractItemView>("LB1")), QStringList({"Found"}));
 }
 
 QTEST_MAIN(TestMainWindow)

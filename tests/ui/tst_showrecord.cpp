@@ -3,6 +3,8 @@
 
 #include "support/shop.h"
 
+#include "catalogue/fields.h"
+#include "ui/edge_text.h"
 #include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
 
@@ -50,6 +52,7 @@ private slots:
     void clearedListingRowShowsBlank();
     void longValuesStopAtThePanelEdge_data();
     void longValuesStopAtThePanelEdge();
+    void hugeFieldsAreCutForDisplay();
 };
 
 // Every control gets its field; a negative position then blanks nine controls and leaves the
@@ -208,6 +211,39 @@ void TestShowRecord::longValuesStopAtThePanelEdge() {
     QCOMPARE(shown->shownText(), shown->text());
     QCOMPARE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
     QCOMPARE(shown->toolTip(), QString());
+}
+
+// Fields of megabytes, a title without a blank and a description of 10,000-letter words, are
+// listed, chosen and shown on the details page cut after the display limit with "…", so no
+// control lays out megabytes; the catalogue keeps every byte, and the filter finds a word past the cut.
+void TestShowRecord::hugeFieldsAreCutForDisplay() {
+    constexpr int kMegabytes = 10 << 20;
+    const QString word = QString(10000, 'w') + ' ';
+    Disc disc = kFull;
+    disc.rus = QString(kMegabytes, 'T');
+    disc.longDesc = word.repeated(kMegabytes / word.size()) + "needle";
+    Shop shop(catalogueOf({disc}));
+    TForm1& window = shop.window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString cut = QString(int(kDisplayLimit), 'T') + QChar(0x2026);
+    auto* results = shop.find<QAbstractItemView>("LB1");
+    QCOMPARE(lineTexts(results), QStringList({cut}));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualRect(results->model()->index(0, 0)).center());
+    QTest::keyClick(results, Qt::Key_Return);
+    QVERIFY(shop.find<QWidget>("Panel1")->isVisible());
+    QCOMPARE(shop.find<CaptionLabel>("RFullNLabel")->text(), cut);
+    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), cut + " (Example)");
+    const QString description = shop.find<QTextEdit>("LoDescRE")->toPlainText();
+    QCOMPARE(description.size(), qsizetype(kDisplayLimit) + 1);
+    QVERIFY(description.endsWith(QChar(0x2026)));
+
+    QCOMPARE(window.catalogue().field(0, LongDesc).size(), std::size_t(disc.longDesc.size()));
+    QTest::keyClick(results, Qt::Key_Escape);
+    typeText(shop.find<QLineEdit>("RNEdit"), "needle");
+    QCOMPARE(lineTexts(results), QStringList({cut}));
 }
 
 QTEST_MAIN(TestShowRecord)

@@ -8,10 +8,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace tamvelor;
 
@@ -27,6 +33,30 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+void writeBytes(const std::string& path, const QByteArray& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+QByteArray hex(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes).toHex();
+}
+
+// Runs the probe at `probe` with `argument` (none when empty) and gives its three lines.
+QList<QByteArray> runProbe(const std::string& probe, const std::string& argument) {
+    // Quoted for the shell, which passes the bytes through as they are.
+    std::string command = "'" + probe + "'";
+    if (!argument.empty())
+        command += " '" + argument + "'";
+    QByteArray out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, static_cast<qsizetype>(got));
+        ::pclose(pipe);
+    }
+    return out.split('\n');
 }
 
 } // namespace
@@ -49,6 +79,13 @@ private slots:
     void labelsFitTheirText();
     void splashProgressEndsPastTheLastLineFeed();
     void unreadableCatalogueReportsAndOpensEmpty();
+    void outOfMemoryReportsAndOpensEmpty();
+    void badCatalogueFiles_data();
+    void badCatalogueFiles();
+    void bytePaths_data();
+    void bytePaths();
+    void boxesShowMarkupAsWritten_data();
+    void boxesShowMarkupAsWritten();
 
 private:
     std::vector<BoxRequest> m_boxes;
@@ -228,6 +265,148 @@ void TestStartup::unreadableCatalogueReportsAndOpensEmpty() {
     QCOMPARE(m_boxes[0].title, QString("Tamvelor"));
     QCOMPARE(m_boxes[0].text, "Cannot open file " + program.filePath("plain/bdcd.txt") + ".");
     QCOMPARE(window.catalogue().recordCount(), 0u);
+}
+
+// Memory that runs out while the catalogue loads gives a box in the program's own words, and the
+// window opens as with an empty catalogue.
+void TestStartup::outOfMemoryReportsAndOpensEmpty() {
+    struct NoMemory : LoadProgress {
+        void setMaximum(std::uint64_t) override { throw std::bad_alloc(); }
+        void setPosition(std::uint64_t) override {}
+    } noMemory;
+    QTemporaryDir program;
+    writeFile(program.filePath("bdcd.txt"), kRecord);
+    AppPaths paths;
+    paths.appDir = local(program.path() + "/");
+    paths.catalogPath = local(program.filePath("bdcd.txt"));
+    paths.rulesPath = paths.appDir + "rules.html";
+    QApplication::setApplicationName("Tamvelor");
+    TForm1 window(paths, &noMemory);
+    QCOMPARE(m_boxes.size(), std::size_t{1});
+    QCOMPARE(m_boxes[0].kind, BoxRequest::Kind::Error);
+    QCOMPARE(m_boxes[0].text, "Not enough memory to load " + program.filePath("bdcd.txt") + ".");
+    QCOMPARE(window.catalogue().recordCount(), 0u);
+}
+
+void TestStartup::badCatalogueFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("records"); // -1: no window, the missing-catalogue box instead
+
+    QTest::newRow("empty file") << "empty" << 0;
+    QTest::newRow("LF only") << "lf" << 1;
+    QTest::newRow("CR only: no line ends") << "cr" << 0;
+    QTest::newRow("UTF-16 with byte-order mark") << "utf16" << 1;
+    QTest::newRow("folder") << "folder" << -1;
+    QTest::newRow("dangling link") << "dangling" << -1;
+    QTest::newRow("named pipe, never waited for") << "pipe" << -1;
+    QTest::newRow("device that never ends") << "zero" << -1;
+}
+
+// A catalogue argument that names anything but a readable file ends in the missing-catalogue box
+// without a hang; any file opens the window with what it holds.
+void TestStartup::badCatalogueFiles() {
+    QFETCH(QString, kind);
+    QFETCH(int, records);
+    QTemporaryDir program, elsewhere;
+    std::string path = local(elsewhere.filePath("bdcd.txt"));
+    if (kind == "empty")
+        writeBytes(path, "");
+    else if (kind == "lf")
+        writeBytes(path, "\n");
+    else if (kind == "cr")
+        writeBytes(path, "\r");
+    else if (kind == "utf16")
+        writeBytes(path, QByteArray("\xFF\xFE"
+                                    "1\0&\0&\0\n\0",
+                                    10));
+    else if (kind == "folder")
+        std::filesystem::create_directory(path);
+    else if (kind == "dangling")
+        std::filesystem::create_symlink(local(elsewhere.filePath("gone")), path);
+    else if (kind == "pipe")
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    else if (kind == "zero")
+        path = "/dev/zero";
+
+    auto window = startProgram(local(program.filePath("tamvelor")), {path});
+    if (records < 0) {
+        QVERIFY(!window);
+        QCOMPARE(m_boxes.size(), std::size_t{1});
+        QCOMPARE(m_boxes[0].text, QString::fromUtf8("Файл базы данных не найден"));
+        return;
+    }
+    QVERIFY(window);
+    QVERIFY(m_boxes.empty());
+    QCOMPARE(window->catalogue().recordCount(), std::uint32_t(records));
+}
+
+void TestStartup::bytePaths_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Windows-1251") << QByteArray("\xEA\xE0\xF2\xE0\xEB\xEE\xE3"); // каталог
+    QTest::newRow("UTF-8") << QByteArray("каталог");
+    QTest::newRow("valid in neither") << QByteArray("\xFF\xFE\x80 \xC0\xAF");
+}
+
+// The program's folder and the catalogue argument are the bytes the system names them by, not a
+// decoded text: whatever their encoding, the program finds its files, and the window loads them.
+void TestStartup::bytePaths() {
+    QFETCH(QByteArray, name);
+    QTemporaryDir base;
+    const std::string folder = local(base.path()) + "/" + name.toStdString();
+    std::filesystem::create_directory(folder);
+
+    // The program's folder, from the system: bdcd.txt beside the program is found there.
+    const std::string probe = folder + "/paths_probe";
+    std::filesystem::copy_file(TAMVELOR_PATHS_PROBE, probe);
+    writeBytes(folder + "/bdcd.txt", kRecord);
+    auto lines = runProbe(probe, "");
+    QCOMPARE(lines.value(0), hex(folder + "/"));
+    QCOMPARE(lines.value(1), hex(folder + "/bdcd.txt"));
+    QCOMPARE(lines.value(2), QByteArray("file"));
+
+    // The argument, from argv: a catalogue in that folder named by a program elsewhere.
+    const std::string catalogue = folder + "/" + name.toStdString() + ".txt";
+    writeBytes(catalogue, kRecord + kRecord);
+    lines = runProbe(TAMVELOR_PATHS_PROBE, catalogue);
+    QCOMPARE(lines.value(1), hex(catalogue));
+    QCOMPARE(lines.value(2), QByteArray("file"));
+
+    QTemporaryDir program;
+    auto window = startProgram(local(program.filePath("tamvelor")), {catalogue});
+    QVERIFY(window);
+    QVERIFY(m_boxes.empty());
+    QCOMPARE(window->catalogue().recordCount(), 2u);
+}
+
+void TestStartup::boxesShowMarkupAsWritten_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("bold") << "<b>bold</b>";
+    QTest::newRow("picture of a file") << "<img src=file:\uFF0Fetc\uFF0Fpasswd>";
+    QTest::newRow("entity") << "&amp; &lt;";
+}
+
+// A path holding markup reaches the error box as written, and the box shows it as plain text:
+// nothing turns bold, and no picture it names is read.
+void TestStartup::boxesShowMarkupAsWritten() {
+    QFETCH(QString, folder);
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(folder));
+    AppPaths paths;
+    paths.appDir = local(program.path() + "/");
+    // A folder of that name: it exists and cannot be read as a file.
+    paths.catalogPath = local(program.filePath(folder));
+    paths.rulesPath = paths.appDir + "rules.html";
+    QApplication::setApplicationName("Tamvelor");
+    TForm1 window(paths, nullptr);
+    QCOMPARE(m_boxes.size(), std::size_t{1});
+    QCOMPARE(m_boxes[0].text, "Cannot open file " + program.filePath(folder) + ".");
+
+    const auto box = Platform::makeBox(m_boxes[0]);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->text(), m_boxes[0].text);
+    const auto message = Platform::makeBox({BoxRequest::Kind::Message, "<i>t</i>", folder});
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QCOMPARE(message->text(), folder);
 }
 
 QTEST_MAIN(TestStartup)
