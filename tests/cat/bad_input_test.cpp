@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace tamvelor::cat {
 namespace {
@@ -110,6 +113,10 @@ std::vector<BadInput> badInputs() {
         {"Utf8File", file("0&&1&&Название&&T\n0&&2&&Игра&&T\n"), 2, kExitFindings, "файл записан в UTF-8"},
         {"Utf16FileWithByteOrderMark", file(utf16), 1, kExitFindings, "файл записан в UTF-16 (LE"},
         {"Folder", [](const test::TempDir& dir) { return dir.path().string(); }, std::nullopt, kExitError, "это папка"},
+    };
+#ifndef _WIN32
+    // Links, pipes and devices as POSIX has them.
+    const std::vector<BadInput> posix = {
         {"DanglingLink",
          [](const test::TempDir& dir) {
              fs::create_symlink(dir.path() / "gone.txt", dir.path() / "bdcd.txt");
@@ -127,6 +134,8 @@ std::vector<BadInput> badInputs() {
         {"DevZero", [](const test::TempDir&) { return std::string("/dev/zero"); }, std::nullopt, kExitError,
          "не удаётся прочитать файл"},
     };
+    cases.insert(cases.end(), posix.begin(), posix.end());
+#endif
     static const char* const kFieldNames[] = {"Field0",    "StockId",  "RusName", "EngName", "Genre",
                                               "ShortDesc", "LongDesc", "SysReq",  "NumCD",   "Price",
                                               "Vendor",    "Creator",  "Field12"};

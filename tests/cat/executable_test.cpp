@@ -34,7 +34,9 @@ TEST(CatExecutable, RunsFromTheShell) {
 // limit of 100 MB) ends in a message and exit code 2, never in an abort. The sanitizers reserve
 // far more address space than any such limit, so their builds cannot run this.
 TEST(CatExecutable, OutOfMemoryIsAnErrorNotACrash) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+    GTEST_SKIP() << "the limit is set with the POSIX shell's ulimit";
+#elif defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
