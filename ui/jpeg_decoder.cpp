@@ -44,6 +44,10 @@ bool readJpeg(const QByteArray& bytes, QImage* out) {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Judged before decompressing: a progressive file is read whole at the start, and a header of
+    // a few hundred bytes can claim billions of pixels.
+    if (static_cast<qint64>(info.image_width) * info.image_height > MaxJpegPixels)
+        abandonJpeg(reinterpret_cast<j_common_ptr>(&info));
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
