@@ -16,7 +16,8 @@
 namespace tamvelor {
 
 // The splash needs no more than about sixty repaints a second; handing control to the
-// event loop after every record would cost more than the loading itself.
+// event loop after every record would cost more than the loading itself. (docs/decisions.md:
+// "Progress moves about sixty times a second".)
 class Catalogue::Progress {
 public:
     explicit Progress(LoadProgress* progress)

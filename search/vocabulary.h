@@ -33,7 +33,8 @@ public:
 std::optional<ItemList> loadVocabularyFile(const std::string& path);
 
 // genre.txt's items, or no value when the built-in genres stay: no file, or a file without a
-// single item, which would leave the list without its all-genres item.
+// single item, which would leave the list without its all-genres item (docs/decisions.md: "A
+// `genre.txt` without items keeps the built-in genres").
 std::optional<ItemList> loadGenreFile(const std::string& path);
 
 // The genre items upper-cased, one key per item.

@@ -88,7 +88,8 @@ void TForm1::FormCreate() {
 
 // A catalogue that cannot be read is reported, and the window goes on as with an empty one,
 // so that every later step and handler has a catalogue to work on. One too large for the memory
-// there is goes the same way, with a box in the program's own words.
+// there is goes the same way, with a box in the program's own words. (docs/decisions.md: "An
+// unreadable catalogue is reported, then the window opens empty".)
 void TForm1::loadCatalogueStep() {
     try {
         LoadCatalogue();

@@ -113,7 +113,8 @@ void TForm1::LB1Click() {
     const int line = selectedLine();
     if (line < 0)
         return;
-    // Each line carries its own record: identifiers that share a numeric value never mix.
+    // Each line carries its own record: identifiers that share a numeric value never mix
+    // (docs/decisions.md: "Each result line shows its own record").
     ShowRecord(static_cast<std::int32_t>(m_resultPositions->positionAt(line)));
 }
 

@@ -9,6 +9,8 @@ namespace tamvelor {
 CaptionLabel::CaptionLabel(Sizing sizing, QWidget* parent)
     : QLabel(parent)
     , m_sizing(sizing) {
+    // Catalogue text is shown as written: no markup, and "&" is no mnemonic marker
+    // (docs/decisions.md: "Catalogue text is shown as written").
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(sizing == Sizing::Fixed);

@@ -13,7 +13,8 @@ TypedTextComboBox::TypedTextComboBox(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-// Qt's editable combo box takes Enter as finishing the edit and chooses the item the text names.
+// Qt's editable combo box takes Enter as finishing the edit and chooses the item the text names
+// (docs/decisions.md: "The publisher box chooses only on the user's word").
 void TypedTextComboBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
