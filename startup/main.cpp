@@ -1,9 +1,15 @@
 #include "startup/paths.h"
 #include "startup/startup.h"
+#include "ui/platform.h"
 #include "ui/umain.h"
 
 #include <QApplication>
-#include <QFile>
+
+#if defined(Q_OS_WIN) && defined(QT_STATIC)
+// The Windows build is one static program: its platform plugin is linked in, not loaded.
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(QWindowsIntegrationPlugin)
+#endif
 
 int main(int argc, char* argv[]) {
     // Takes the toolkit's own options out of argv.
@@ -18,10 +24,10 @@ int main(int argc, char* argv[]) {
 #else
     // Windows names files in UTF-16, which the toolkit keeps whole.
     for (const QString& argument : QApplication::arguments().mid(1))
-        arguments.push_back(QFile::encodeName(argument).toStdString());
+        arguments.push_back(tamvelor::Platform::pathBytes(argument));
 #endif
     if (programFile.empty())
-        programFile = QFile::encodeName(QApplication::applicationFilePath()).toStdString();
+        programFile = tamvelor::Platform::pathBytes(QApplication::applicationFilePath());
 
     auto window = tamvelor::startProgram(programFile, arguments);
     if (!window)

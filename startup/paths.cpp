@@ -1,7 +1,6 @@
 #include "paths.h"
 
-#include <filesystem>
-#include <system_error>
+#include "catalogue/input_file.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -36,8 +35,7 @@ std::string programFolder(const std::string& programFile) {
 }
 
 bool isFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return pathKind(path) == PathKind::File;
 }
 
 AppPaths locateFiles(const std::string& programFile, const std::vector<std::string>& arguments) {

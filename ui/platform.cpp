@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -69,6 +70,22 @@ void Platform::showMessage(const QString& title, const QString& text) {
 bool Platform::openDocument(const QString& path) {
     // A file URL built from the path, never a command line: the name cannot become arguments.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::string Platform::pathBytes(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toUtf8().toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+QString Platform::pathText(const std::string& bytes) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(bytes);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+#endif
 }
 
 } // namespace tamvelor

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMessageBox;
 
@@ -46,6 +47,12 @@ public:
     // The box a request shows, not yet shown. Its text is plain text: a path or a message holding
     // markup ("<b>", "<img src=…>", "&amp;") shows as written, and no box reads a file it names.
     static std::unique_ptr<QMessageBox> makeBox(const BoxRequest& request);
+
+    // A path as the core takes it: the file system's bytes on Linux, UTF-8 on Windows, where the
+    // core opens files through the wide-character API whatever the code page. pathText turns
+    // such bytes (a path, or a message naming one) back into text.
+    static std::string pathBytes(const QString& path);
+    static QString pathText(const std::string& bytes);
 
     // While set, boxes are handed to the observer instead of being shown.
     using BoxObserver = std::function<void(const BoxRequest&)>;

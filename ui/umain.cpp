@@ -80,7 +80,7 @@ void TForm1::FormCreate() {
         try {
             (this->*step)();
         } catch (const std::exception& error) {
-            Platform::showError(QString::fromLocal8Bit(error.what()));
+            Platform::showError(Platform::pathText(error.what()));
             return;
         }
     }
@@ -95,10 +95,10 @@ void TForm1::loadCatalogueStep() {
         LoadCatalogue();
         return;
     } catch (const CatalogueError& error) {
-        Platform::showError(QString::fromLocal8Bit(error.what()));
+        Platform::showError(Platform::pathText(error.what()));
     } catch (const std::bad_alloc&) {
         Platform::showError(QString::fromUtf8("Not enough memory to load ") +
-                            QString::fromLocal8Bit(m_paths.catalogPath.c_str()));
+                            Platform::pathText(m_paths.catalogPath));
     }
     m_filter.reset();
     m_catalogue = Catalogue();
