@@ -97,8 +97,7 @@ void TForm1::loadCatalogueStep() {
     } catch (const CatalogueError& error) {
         Platform::showError(Platform::pathText(error.what()));
     } catch (const std::bad_alloc&) {
-        Platform::showError(QString::fromUtf8("Not enough memory to load ") +
-                            Platform::pathText(m_paths.catalogPath));
+        Platform::showError(QString::fromUtf8("Not enough memory to load ") + Platform::pathText(m_paths.catalogPath));
     }
     m_filter.reset();
     m_catalogue = Catalogue();
