@@ -9,12 +9,11 @@
 // bdcd.txt, genre.txt or vendor.txt.
 
 #include "startup/startup.h"
+#include "support/shop.h"
 #include "ui/umain.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <algorithm>
@@ -54,14 +53,6 @@ long long statusBytes(const char* key) {
         if (line.rfind(key, 0) == 0)
             return std::stoll(line.substr(line.find(':') + 1)) * 1024;
     return -1;
-}
-
-QPoint checkBoxCentre(QListWidget* list, int item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualItemRect(list->item(item));
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 
 template <typename T> T* element(QWidget* window, const char* name) {
@@ -124,7 +115,7 @@ int main(int argc, char** argv) {
         typeWord(QString::fromUtf8(argv[3]));
         for (const char* name : {"tick", "untick"})
             steps.emplace_back(name, [genres] {
-                QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, checkBoxCentre(genres, 5));
+                QTest::mouseClick(genres->viewport(), Qt::LeftButton, {}, tamvelor::test::checkBoxCentre(genres, 5));
             });
 
         edit->setFocus();

@@ -42,6 +42,20 @@ CatRun runCat(const std::vector<std::string>& args) {
     return run;
 }
 
+namespace {
+
+// Everything a command writes to its end of the pipe.
+std::string readAll(FILE* pipe) {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), got);
+    return text;
+}
+
+} // namespace
+
 #ifdef _WIN32
 
 // The same through cmd.exe: it quotes with double quotes, and the command goes to it as UTF-16
@@ -59,10 +73,7 @@ CatRun runCatExecutable(const std::string& shellArgs, const std::string&) {
     FILE* pipe = ::_wpopen(wide.c_str(), L"rb");
     if (!pipe)
         return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
+    run.out = readAll(pipe);
     run.exitCode = ::_pclose(pipe);
     // The tool writes text lines, which end in CR LF on Windows.
     for (std::size_t at = run.out.find("\r\n"); at != std::string::npos; at = run.out.find("\r\n", at))
@@ -78,10 +89,7 @@ CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPr
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
+    run.out = readAll(pipe);
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
