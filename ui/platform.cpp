@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace tamvelor {
 namespace {
@@ -67,9 +72,34 @@ void Platform::showMessage(const QString& title, const QString& text) {
     show({BoxRequest::Kind::Message, title, text});
 }
 
-bool Platform::openDocument(const QString& path) {
+namespace {
+
+bool isFile(const std::string& pathBytes) {
+#ifdef Q_OS_WIN
+    return QFileInfo(QString::fromUtf8(pathBytes)).isFile();
+#else
+    struct stat status;
+    return ::stat(pathBytes.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+#endif
+}
+
+} // namespace
+
+bool Platform::openDocument(const std::string& pathBytes) {
     // A file URL built from the path, never a command line: the name cannot become arguments.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return isFile(pathBytes) && QDesktopServices::openUrl(documentUrl(pathBytes));
+}
+
+QUrl Platform::documentUrl(const std::string& pathBytes) {
+#ifdef Q_OS_WIN
+    return QUrl::fromLocalFile(QString::fromUtf8(pathBytes));
+#else
+    // A name decoded to text and back would lose the bytes that are not UTF-8 (a folder named
+    // in Windows-1251); percent-encoded, they reach the viewer as they lie on the disk.
+    if (pathBytes.empty() || pathBytes.front() != '/')
+        return QUrl::fromLocalFile(QFileInfo(pathText(pathBytes)).absoluteFilePath());
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(pathBytes).toPercentEncoding("/"), QUrl::StrictMode);
+#endif
 }
 
 std::string Platform::pathBytes(const QString& path) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -31,9 +32,12 @@ public:
     // A plain message box with no owner window, no icon and an OK button.
     static void showMessage(const QString& title, const QString& text);
 
-    // Opens a local file with the system's default viewer for its type; false when no viewer
-    // could be started.
-    static bool openDocument(const QString& path);
+    // Opens a local file, named by its path's bytes (see pathBytes), with the system's default
+    // viewer for its type; false when it is not a file or no viewer could be started.
+    static bool openDocument(const std::string& pathBytes);
+    // The file URL of a path's bytes. On Linux every byte of the name survives, percent-encoded,
+    // whether or not the name is UTF-8.
+    static QUrl documentUrl(const std::string& pathBytes);
 
     // Has assistive technology say what `source` now reads, as an alert: a change the user did
     // not move to, such as the count of results after a search.

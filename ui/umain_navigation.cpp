@@ -10,7 +10,6 @@
 #include "ui/widgets/result_list_view.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -183,9 +182,8 @@ void TForm1::sbCloseClick() {
 
 // A page that cannot be opened (no file, no viewer) is said so; one that opens comes to the front.
 void TForm1::Label15Click() {
-    const QString rules = Platform::pathText(m_paths.rulesPath);
-    if (!QFileInfo(rules).isFile() || !Platform::openDocument(rules)) {
-        Platform::showError(QStringLiteral("Cannot open %1").arg(rules));
+    if (!Platform::openDocument(m_paths.rulesPath)) {
+        Platform::showError(QStringLiteral("Cannot open %1").arg(Platform::pathText(m_paths.rulesPath)));
         return;
     }
     stepBackForViewer();

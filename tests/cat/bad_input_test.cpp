@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -49,6 +52,9 @@ struct BadInput {
     std::optional<std::uint32_t> records; // what loads; no value: the file cannot be loaded
     int checkExit;
     std::string checkSays; // a part of check's output
+    // Another program appends records while the file is read: at least `records` load, and
+    // check may find the last line cut where the file ended at its opening.
+    bool grows = false;
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) {
@@ -69,16 +75,32 @@ TEST_P(BadInputs, LoadAndCheck) {
     const BadInput& c = GetParam();
     test::TempDir dir;
     const std::string path = c.make(dir);
+    std::atomic<bool> stop = false;
+    std::thread appender;
+    if (c.grows)
+        appender = std::thread([&] {
+            std::ofstream out(path, std::ios::app | std::ios::binary);
+            for (std::size_t r = *c.records + 1; !stop && r <= 50 * *c.records; ++r)
+                out << goodRecord(r) << std::flush;
+        });
 
     std::optional<std::uint32_t> loaded;
     try {
         loaded = Catalogue::load(path).recordCount();
     } catch (const CatalogueError&) {
     }
-    EXPECT_EQ(loaded, c.records);
-
     const auto check = test::runCat({"check", path});
-    EXPECT_EQ(check.exitCode, c.checkExit) << check.out << check.err;
+    stop = true;
+    if (appender.joinable())
+        appender.join();
+
+    if (c.grows) {
+        EXPECT_GE(loaded.value_or(0), *c.records);
+        EXPECT_TRUE(check.exitCode == kExitOk || check.exitCode == kExitFindings) << check.out << check.err;
+    } else {
+        EXPECT_EQ(loaded, c.records);
+        EXPECT_EQ(check.exitCode, c.checkExit) << check.out << check.err;
+    }
     EXPECT_NE((check.out + check.err).find(c.checkSays), std::string::npos) << check.out << check.err;
     EXPECT_LT(check.out.size(), 64u * 1024);
 }
@@ -112,6 +134,7 @@ std::vector<BadInput> badInputs() {
         {"Byte98", file(goodRecord(1, "a\x98z")), 1, kExitFindings, "байт 0x98 на позиции"},
         {"Utf8File", file("0&&1&&Название&&T\n0&&2&&Игра&&T\n"), 2, kExitFindings, "файл записан в UTF-8"},
         {"Utf16FileWithByteOrderMark", file(utf16), 1, kExitFindings, "файл записан в UTF-16 (LE"},
+        {"FileThatGrowsWhileRead", file(goodRecords(20000)), 20000, kExitOk, "Записей: ", true},
         {"Folder", [](const test::TempDir& dir) { return dir.path().string(); }, std::nullopt, kExitError, "это папка"},
     };
 #ifndef _WIN32

@@ -564,17 +564,23 @@ void TestNavigation::pressedElementKeepsThePointer() {
 }
 
 void TestNavigation::rulesPage_data() {
-    QTest::addColumn<QString>("how"); // "click", "right click" or "F1"
-    QTest::addColumn<bool>("rules");  // whether rules.html lies beside the program
-    QTest::addColumn<bool>("viewer"); // whether the desktop has a viewer for it
-    QTest::addColumn<bool>("opened"); // whether the page went to the viewer
-    QTest::addColumn<bool>("error");  // whether the error box names the page
+    QTest::addColumn<QString>("how");       // "click", "right click" or "F1"
+    QTest::addColumn<bool>("rules");        // whether rules.html lies beside the program
+    QTest::addColumn<bool>("viewer");       // whether the desktop has a viewer for it
+    QTest::addColumn<bool>("opened");       // whether the page went to the viewer
+    QTest::addColumn<bool>("error");        // whether the error box names the page
+    QTest::addColumn<QByteArray>("folder"); // the bytes of the program folder's name
 
-    QTest::newRow("a click opens the page") << "click" << true << true << true << false;
-    QTest::newRow("F1 opens the page") << "F1" << true << true << true << false;
-    QTest::newRow("a right click does nothing") << "right click" << true << true << false << false;
-    QTest::newRow("no page: the box says so") << "click" << false << true << false << true;
-    QTest::newRow("no viewer: the box says so") << "F1" << true << false << false << true;
+    QTest::newRow("a click opens the page") << "click" << true << true << true << false << QByteArray();
+    QTest::newRow("F1 opens the page") << "F1" << true << true << true << false << QByteArray();
+    QTest::newRow("a right click does nothing") << "right click" << true << true << false << false << QByteArray();
+    QTest::newRow("no page: the box says so") << "click" << false << true << false << true << QByteArray();
+    QTest::newRow("no viewer: the box says so") << "F1" << true << false << false << true << QByteArray();
+    QTest::newRow("a folder named in Windows-1251")
+        << "click" << true << true << true << false << cp1251(u("Магазин дисков"));
+    QTest::newRow("a folder named in UTF-8") << "F1" << true << true << true << false << u("Магазин %41").toUtf8();
+    QTest::newRow("a folder named in neither")
+        << "click" << true << true << true << false << QByteArray("\xff\x98#?\x80", 5);
 }
 
 // The rules link and F1 hand exactly the rules page beside the program to the desktop; a page
@@ -585,9 +591,11 @@ void TestNavigation::rulesPage() {
     QFETCH(bool, viewer);
     QFETCH(bool, opened);
     QFETCH(bool, error);
+    QFETCH(QByteArray, folder);
 
     BesideProgram files;
     files.rules = rules;
+    files.folder = folder;
     Shop shop(catalogueOf(kDiscs), files);
     shop.window().show();
     QVERIFY(QTest::qWaitForWindowActive(&shop.window()));
@@ -601,8 +609,14 @@ void TestNavigation::rulesPage() {
         QTest::mouseClick(shop.find<QWidget>("Label15"), how == "click" ? Qt::LeftButton : Qt::RightButton, {},
                           QPoint(5, 5));
 
-    const QList<QUrl> expected = {QUrl::fromLocalFile(shop.path("rules.html"))};
-    QCOMPARE(shop.documents().opened, opened ? expected : QList<QUrl>{});
+    // The URL names the page's exact bytes, whatever the folder's name is made of.
+    QCOMPARE(shop.documents().opened.size(), opened ? 1 : 0);
+    if (opened) {
+        const QUrl url = shop.documents().opened[0];
+        QCOMPARE(url.scheme(), QString("file"));
+        QCOMPARE(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(),
+                 shop.pathBytes("rules.html"));
+    }
     QCOMPARE(shop.boxes().size(), std::size_t(error ? 1 : 0));
     if (error) {
         QCOMPARE(shop.boxes()[0].kind, BoxRequest::Kind::Error);

@@ -9,13 +9,20 @@
 #include <QStyleOptionViewItem>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tamvelor::test {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the test file " + path.toStdString());
+// Paths are bytes here: a folder named in Windows-1251 has no exact text form.
+void writeFile(const std::string& path, const QByteArray& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(bytes.constData(), bytes.size()) || !file.flush())
+        throw std::runtime_error("cannot write the test file " + path);
 }
 
 std::string local(const QString& path) {
@@ -56,29 +63,38 @@ QByteArray linesOf(const QStringList& lines) {
 Shop::Shop(const QByteArray& catalogue, const BesideProgram& files) {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
-    writeFile(path("bdcd.txt"), catalogue);
+    m_programDir = local(m_dir.path() + "/");
+    if (!files.folder.isEmpty()) {
+        m_programDir += files.folder.toStdString() + "/";
+        if (::mkdir(m_programDir.c_str(), 0700) != 0)
+            throw std::runtime_error("cannot make the program's folder " + m_programDir);
+    }
+    writeFile(pathBytes("bdcd.txt"), catalogue);
     if (files.genre)
-        writeFile(path("genre.txt"), *files.genre);
+        writeFile(pathBytes("genre.txt"), *files.genre);
     if (files.vendor)
-        writeFile(path("vendor.txt"), *files.vendor);
+        writeFile(pathBytes("vendor.txt"), *files.vendor);
     if (files.rules)
-        writeFile(path("rules.html"), "<html></html>");
+        writeFile(pathBytes("rules.html"), "<html></html>");
     // Opens like a plain file and then fails every read: root cannot read it either.
-    if (files.unreadableGenre && !QFile::link("/proc/self/mem", path("genre.txt")))
+    if (files.unreadableGenre && ::symlink("/proc/self/mem", pathBytes("genre.txt").c_str()) != 0)
         throw std::runtime_error("cannot make an unreadable genre.txt");
 
     Platform::observeBoxes([this](const BoxRequest& box) { m_boxes.push_back(box); });
     QApplication::setApplicationName("Tamvelor");
     AppPaths paths;
-    paths.appDir = local(m_dir.path() + "/");
-    paths.catalogPath = local(path("bdcd.txt"));
-    paths.rulesPath = local(path("rules.html"));
+    paths.appDir = m_programDir;
+    paths.catalogPath = pathBytes("bdcd.txt");
+    paths.rulesPath = pathBytes("rules.html");
     m_window = std::make_unique<TForm1>(paths, nullptr);
 }
 
 Shop::~Shop() {
     m_window.reset();
     Platform::observeBoxes(nullptr);
+    // The temporary folder cannot remove by name what has no text name.
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(m_programDir), ignored);
 }
 
 void typeText(QWidget* widget, const QString& text) {

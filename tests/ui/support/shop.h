@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QByteArray>
+#include <QFile>
 #include <QListWidget>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tamvelor::test {
@@ -63,6 +65,8 @@ struct BesideProgram {
     std::optional<QByteArray> vendor; // vendor.txt
     bool unreadableGenre = false;     // a genre.txt that opens but cannot be read, even by root
     bool rules = true;                // rules.html
+    // The program's folder inside the temporary one, named by these bytes; none when empty.
+    QByteArray folder = {};
 };
 
 class Shop {
@@ -73,7 +77,12 @@ public:
     Shop& operator=(const Shop&) = delete;
 
     TForm1& window() { return *m_window; }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    // A file beside the program: its path's bytes, and the same as text (lossy for a folder whose
+    // name is not UTF-8).
+    std::string pathBytes(const char* name) const { return m_programDir + name; }
+    QString path(const QString& name) const {
+        return QFile::decodeName(QByteArray::fromStdString(pathBytes(name.toUtf8().constData())));
+    }
     const std::vector<BoxRequest>& boxes() const { return m_boxes; }
 
     // The element of that name, or an exception that names what was missing.
@@ -91,6 +100,7 @@ public:
 private:
     DocumentLog m_documents;
     QTemporaryDir m_dir;
+    std::string m_programDir; // bytes, ending in '/'
     std::vector<BoxRequest> m_boxes;
     std::unique_ptr<TForm1> m_window;
 };
