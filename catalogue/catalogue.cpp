@@ -3,6 +3,8 @@
 #include "cp1251.h"
 #include "fields.h"
 #include "file_bytes.h"
+#include "parallel.h"
+#include "stock_id.h"
 
 #include <algorithm>
 #include <chrono>
@@ -182,17 +184,25 @@ void Catalogue::sortTitles() {
     // Most titles differ within their first eight bytes, so those bytes, read as one big-endian
     // number, decide most comparisons without reaching into the records. Titles hold no NUL
     // byte, so padding a short title with zeros keeps it before every longer title it begins.
+    // The identifier's value rides along: the same split of the line gives it.
     struct Entry {
         std::uint64_t prefix;
         std::uint32_t record;
+        std::int32_t stockId;
     };
     const std::uint32_t count = recordCount();
     LargeArray<Entry> entries(count);
-    std::string_view firstFields[RusName + 1];
-    for (std::uint32_t r = 0; r < count; ++r) {
-        splitFirstFields(line(r), firstFields, RusName + 1);
-        entries[r] = {titlePrefix(firstFields[RusName]), r};
-    }
+    std::vector<std::uint32_t> unused;
+    runInParts(
+        count,
+        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>&) {
+            std::string_view firstFields[RusName + 1];
+            for (auto r = static_cast<std::uint32_t>(first); r < last; ++r) {
+                splitFirstFields(line(r), firstFields, RusName + 1);
+                entries[r] = {titlePrefix(firstFields[RusName]), r, stockIdValue(firstFields[StockId])};
+            }
+        },
+        unused);
 
     // Equal titles keep their file order: the record number decides last.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -200,7 +210,7 @@ void Catalogue::sortTitles() {
     });
     // Titles that share all eight bytes of their prefix, none of them a zero of padding, are
     // decided by the rest of their bytes.
-    std::vector<std::pair<std::string_view, std::uint32_t>> run;
+    std::vector<std::pair<std::string_view, Entry>> run;
     for (std::size_t i = 0; i < count;) {
         std::size_t j = i + 1;
         while (j < count && entries[j].prefix == entries[i].prefix)
@@ -208,17 +218,21 @@ void Catalogue::sortTitles() {
         if (j - i > 1 && (entries[i].prefix & 0xFF) != 0) {
             run.clear();
             for (std::size_t k = i; k < j; ++k)
-                run.emplace_back(field(entries[k].record, RusName).substr(kPrefixBytes), entries[k].record);
+                run.emplace_back(field(entries[k].record, RusName).substr(kPrefixBytes), entries[k]);
             std::stable_sort(run.begin(), run.end(),
                              [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
             for (std::size_t k = i; k < j; ++k)
-                entries[k].record = run[k - i].second;
+                entries[k] = run[k - i].second;
         }
         i = j;
     }
 
     m_titleOrder = LargeArray<std::uint32_t>(count);
-    std::transform(entries.begin(), entries.end(), m_titleOrder.begin(), [](const Entry& e) { return e.record; });
+    m_stockIds = LargeArray<std::int32_t>(count);
+    for (std::uint32_t p = 0; p < count; ++p) {
+        m_titleOrder[p] = entries[p].record;
+        m_stockIds[p] = entries[p].stockId;
+    }
 }
 
 } // namespace tamvelor

@@ -69,6 +69,9 @@ public:
     std::span<const std::uint32_t> titleOrder() const { return {m_titleOrder.data(), m_titleOrder.size()}; }
     std::uint32_t recordAt(std::uint32_t position) const { return m_titleOrder[position]; }
     std::string_view fieldAt(std::uint32_t position, int index) const { return field(recordAt(position), index); }
+    // The numeric value of each record's StockId, by position (see stockIdValue); empty without
+    // a title order.
+    std::span<const std::int32_t> stockIdsByPosition() const { return {m_stockIds.data(), m_stockIds.size()}; }
 
     // The file's bytes as read, every record line with its LF and what follows the last LF.
     std::string_view bytes() const { return {m_bytes.data(), m_bytes.size()}; }
@@ -85,6 +88,7 @@ private:
     // N + 1 entries: record r is the line from m_lineStart[r] up to the LF before m_lineStart[r + 1].
     OffsetTable m_lineStart;
     LargeArray<std::uint32_t> m_titleOrder;
+    LargeArray<std::int32_t> m_stockIds;
     std::uint64_t m_consumed = 0;
 };
 

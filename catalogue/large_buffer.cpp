@@ -65,6 +65,18 @@ void LargeBuffer::release() {
     m_capacity = 0;
 }
 
+void LargeBuffer::discardFrom(std::size_t bytes) {
+#ifdef __linux__
+    // Only a buffer of its own pages: a small one may share its last page with other memory.
+    constexpr std::size_t kPage = 4096;
+    const std::size_t from = (bytes + kPage - 1) / kPage * kPage;
+    if (m_alignment == kHugePage && from < m_capacity)
+        ::madvise(m_data + from, m_capacity - from, MADV_DONTNEED);
+#else
+    (void)bytes;
+#endif
+}
+
 void OffsetTable::set(std::size_t index, std::uint64_t offset) {
     while ((offset >> 32) > m_highStarts.size())
         m_highStarts.push_back(index);

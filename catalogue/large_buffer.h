@@ -26,6 +26,8 @@ public:
     char* data() { return m_data; }
     const char* data() const { return m_data; }
     std::size_t capacity() const { return m_capacity; }
+    // Gives the whole pages past `bytes` back to the system; they read as zeros if touched again.
+    void discardFrom(std::size_t bytes);
 
 private:
     void release();

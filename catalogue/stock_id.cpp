@@ -77,17 +77,7 @@ std::int32_t stockIdValue(std::string_view text) {
 }
 
 void IdIndex::build(const Catalogue& catalogue) {
-    // The records are read in file order, the order they lie in memory; only the writes scatter.
-    const std::uint32_t count = catalogue.recordCount();
-    LargeArray<std::uint32_t> positionOf(count);
-    for (std::uint32_t p = 0; p < count; ++p)
-        positionOf[catalogue.recordAt(p)] = p;
-    m_ids = LargeArray<std::int32_t>(count);
-    std::string_view fields[StockId + 1];
-    for (std::uint32_t r = 0; r < count; ++r) {
-        splitFirstFields(catalogue.line(r), fields, StockId + 1);
-        m_ids[positionOf[r]] = stockIdValue(fields[StockId]);
-    }
+    m_ids = catalogue.stockIdsByPosition();
 }
 
 std::int32_t IdIndex::findPositionById(std::string_view text) const {

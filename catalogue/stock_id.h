@@ -1,9 +1,8 @@
 #pragma once
 
-#include "catalogue/large_buffer.h"
-
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +16,8 @@ std::int32_t stockIdValue(std::string_view text);
 // The same reading, with no value for a text that is no number (so a written zero stands apart).
 std::optional<std::int32_t> parseStockId(std::string_view text);
 
-// The numeric stock identifier of the record at each position, built once after loading.
+// The numeric stock identifier of the record at each position: a view of the values the loading
+// took, valid while that catalogue lives; build it again for another catalogue.
 class IdIndex {
 public:
     void build(const Catalogue& catalogue);
@@ -28,7 +28,7 @@ public:
     std::int32_t findPositionById(std::string_view text) const;
 
 private:
-    LargeArray<std::int32_t> m_ids; // by position
+    std::span<const std::int32_t> m_ids; // by position
 };
 
 } // namespace tamvelor

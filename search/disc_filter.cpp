@@ -2,7 +2,7 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
-#include "search/parallel.h"
+#include "catalogue/parallel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -105,33 +105,12 @@ DiscFilter::DiscFilter(const Catalogue& catalogue)
     : m_text(catalogue, {RusName, EngName, LongDesc, Creator})
     , m_vendor(catalogue, {Vendor})
     , m_genre(catalogue, {Genre}) {
-    // The start-up run asks only for the publisher.
-    PackedFields::fill(catalogue, {&m_vendor});
-    try {
-        m_textAndGenreFilled = std::async(std::launch::async, [this, &catalogue] {
-                                   PackedFields::fill(catalogue, {&m_text, &m_genre});
-                               }).share();
-    } catch (const std::system_error&) {
-        PackedFields::fill(catalogue, {&m_text, &m_genre});
-    }
+    // One split of each line serves all three buffers, on every core: the split is most of the
+    // work, and a buffer filled later would make the first keystroke wait for it.
+    PackedFields::fill(catalogue, {&m_vendor, &m_text, &m_genre});
 }
 
-DiscFilter::~DiscFilter() {
-    if (m_textAndGenreFilled.valid())
-        m_textAndGenreFilled.wait();
-}
-
-const PackedFields& DiscFilter::textFields() const {
-    if (m_textAndGenreFilled.valid())
-        m_textAndGenreFilled.get();
-    return m_text;
-}
-
-const PackedFields& DiscFilter::genreFields() const {
-    if (m_textAndGenreFilled.valid())
-        m_textAndGenreFilled.get();
-    return m_genre;
-}
+DiscFilter::~DiscFilter() = default;
 
 Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const {
     const FilterRule rule(query, genreKeys);
@@ -148,8 +127,8 @@ Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::s
         if (criterion->kind != Criterion::Kind::Needles)
             continue;
         const PackedFields& fields = criterion == &rule.publisher() ? m_vendor
-                                     : criterion == &rule.genre()   ? genreFields()
-                                                                    : textFields();
+                                     : criterion == &rule.genre()   ? m_genre
+                                                                    : m_text;
         const auto& searchers = criterion->searchers;
         if (!narrowed) {
             fields.findAll(searchers, results);
@@ -194,7 +173,7 @@ SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
     SharedPositions results;
     if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 2) {
         auto narrowed = std::make_shared<Positions>();
-        textFields().findAmong(rule.text().searchers, *base->results, *narrowed);
+        m_text.findAmong(rule.text().searchers, *base->results, *narrowed);
         results = std::move(narrowed);
     } else {
         results = std::make_shared<const Positions>(matches(query, genreKeys));

@@ -10,7 +10,6 @@
 #include "search/packed_fields.h"
 
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,9 +75,8 @@ private:
 
 class DiscFilter {
 public:
-    // Takes the room for upper-cased copies of the searched fields (std::bad_alloc shows here),
-    // fills the publishers' at once and the others on a second thread, so no keystroke
-    // upper-cases a record and start-up does not wait for the long texts.
+    // Takes the room for upper-cased copies of the searched fields (std::bad_alloc shows here)
+    // and fills them, so that no keystroke upper-cases a record or waits for a buffer.
     explicit DiscFilter(const Catalogue& catalogue);
     ~DiscFilter();
     DiscFilter(const DiscFilter&) = delete;
@@ -94,15 +92,12 @@ public:
     SharedPositions run(const FilterQuery& query, const std::vector<std::string>& genreKeys, Listing& listing) const;
 
 private:
-    const PackedFields& textFields() const;
-    const PackedFields& genreFields() const;
     SharedPositions rememberedMatches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
 
     // The searched fields, each criterion's own, prepared once per catalogue.
     PackedFields m_text;   // RusName, EngName, LongDesc, Creator
     PackedFields m_vendor; // Vendor
     PackedFields m_genre;  // Genre
-    std::shared_future<void> m_textAndGenreFilled;
 
     // The results of the texts typed since the other criteria last changed; each text of the
     // chain is held in the next.

@@ -2,10 +2,11 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
-#include "parallel.h"
+#include "catalogue/parallel.h"
 #include "substring_search.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tamvelor {
@@ -37,6 +38,70 @@ PackedFields::PackedFields(const Catalogue& catalogue, std::initializer_list<int
 }
 
 void PackedFields::fill(const Catalogue& catalogue, std::initializer_list<PackedFields*> targets) {
+    const std::vector<PackedFields*> list(targets);
+    const std::uint32_t count = catalogue.recordCount();
+    // Each part of the positions packs into its own stretch of each buffer, starting where the
+    // records before it could end at most; the stretches are then moved together.
+    const std::size_t parts = fillParts(catalogue, list);
+    std::vector<std::uint32_t> first(parts + 1);
+    for (std::size_t k = 0; k <= parts; ++k)
+        first[k] = static_cast<std::uint32_t>(std::uint64_t{count} * k / parts);
+    const std::vector<std::uint64_t> lineBytes = lineBytesBefore(catalogue, first);
+
+    // regionStart[t][k] and regionEnd[t][k]: where part k's bytes of target t lie.
+    std::vector<std::vector<std::size_t>> regionStart(list.size(), std::vector<std::size_t>(parts));
+    std::vector<std::vector<std::size_t>> regionEnd = regionStart;
+    for (std::size_t t = 0; t < list.size(); ++t)
+        for (std::size_t k = 0; k < parts; ++k)
+            regionStart[t][k] =
+                static_cast<std::size_t>(lineBytes[k] + std::uint64_t{first[k]} * list[t]->m_fieldIndexes.size());
+
+    std::vector<std::uint32_t> unused;
+    runParts(
+        parts,
+        [&](std::size_t k, std::vector<std::uint32_t>&) {
+            std::vector<std::size_t> at(list.size());
+            for (std::size_t t = 0; t < list.size(); ++t)
+                at[t] = regionStart[t][k];
+            fillPart(catalogue, list, first[k], first[k + 1], at);
+            for (std::size_t t = 0; t < list.size(); ++t)
+                regionEnd[t][k] = at[t];
+        },
+        unused);
+    for (std::size_t t = 0; t < list.size(); ++t)
+        list[t]->joinParts(first, regionStart[t], regionEnd[t]);
+}
+
+std::size_t PackedFields::fillParts(const Catalogue& catalogue, const std::vector<PackedFields*>& targets) {
+    // Parts write their offsets at the same time, which the offset table allows only while no
+    // offset needs its high word.
+    for (const PackedFields* target : targets)
+        if (target->m_bytes.capacity() > 0xFFFFFFFFu)
+            return 1;
+    if (catalogue.consumedBytes() < kParallelBytes)
+        return 1;
+    return std::clamp<std::size_t>(catalogue.recordCount(), 1, coreCount());
+}
+
+std::vector<std::uint64_t> PackedFields::lineBytesBefore(const Catalogue& catalogue,
+                                                         const std::vector<std::uint32_t>& first) {
+    // The line lengths come from the line table alone; no record's bytes are read.
+    const auto order = catalogue.titleOrder();
+    std::vector<std::uint64_t> before(first.size(), 0);
+    std::uint64_t sum = 0;
+    std::size_t k = 0;
+    for (std::uint32_t p = 0; p < first.back(); ++p) {
+        while (first[k] == p)
+            before[k++] = sum;
+        sum += catalogue.line(order[p]).size();
+    }
+    while (k < first.size())
+        before[k++] = sum;
+    return before;
+}
+
+void PackedFields::fillPart(const Catalogue& catalogue, const std::vector<PackedFields*>& targets, std::uint32_t first,
+                            std::uint32_t last, std::vector<std::size_t>& at) {
     int wanted = 0;
     for (const PackedFields* target : targets)
         for (int index : target->m_fieldIndexes)
@@ -46,29 +111,44 @@ void PackedFields::fill(const Catalogue& catalogue, std::initializer_list<Packed
     // The buffers are in title order, so the writes run straight on while the records are read
     // where they lie; asking for a record's line a few records ahead hides most of the wait.
     const auto order = catalogue.titleOrder();
-    const std::uint32_t count = catalogue.recordCount();
     constexpr std::uint32_t kAhead = 8;
-    for (std::uint32_t p = 0; p < count; ++p) {
-        if (p + kAhead < count)
+    for (std::uint32_t p = first; p < last; ++p) {
+        if (p + kAhead < last)
             prefetch(catalogue.line(order[p + kAhead]).data());
         splitFirstFields(catalogue.line(order[p]), fields.data(), wanted);
-        for (PackedFields* target : targets)
-            target->append(fields.data());
+        for (std::size_t t = 0; t < targets.size(); ++t)
+            at[t] = targets[t]->append(p, at[t], fields.data());
     }
-    for (PackedFields* target : targets)
-        target->m_start.set(count, target->m_size);
 }
 
-void PackedFields::append(const std::string_view* fields) {
-    m_start.set(m_filled++, m_size);
-    char* out = m_bytes.data() + m_size;
+std::size_t PackedFields::append(std::uint32_t position, std::size_t at, const std::string_view* fields) {
+    m_start.set(position, at);
+    char* out = m_bytes.data() + at;
     for (int index : m_fieldIndexes) {
         const std::string_view field = fields[index];
         copyUpperCased(out, field.data(), field.size());
         out += field.size();
         *out++ = '\n';
     }
-    m_size = static_cast<std::size_t>(out - m_bytes.data());
+    return static_cast<std::size_t>(out - m_bytes.data());
+}
+
+void PackedFields::joinParts(const std::vector<std::uint32_t>& first, const std::vector<std::size_t>& regionStart,
+                             const std::vector<std::size_t>& regionEnd) {
+    std::size_t end = regionEnd[0];
+    for (std::size_t k = 1; k < regionStart.size(); ++k) {
+        const std::size_t shift = regionStart[k] - end;
+        if (shift > 0) {
+            std::memmove(m_bytes.data() + end, m_bytes.data() + regionStart[k], regionEnd[k] - regionStart[k]);
+            for (std::uint32_t p = first[k]; p < first[k + 1]; ++p)
+                m_start.set(p, m_start[p] - shift);
+        }
+        end += regionEnd[k] - regionStart[k];
+    }
+    m_size = end;
+    m_start.set(first.back(), m_size);
+    // What the parts left past the end is given back rather than kept resident.
+    m_bytes.discardFrom(m_size);
 }
 
 std::string_view PackedFields::record(std::uint32_t position) const {

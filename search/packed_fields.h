@@ -23,7 +23,8 @@ public:
     // not while the buffer fills. Throws std::bad_alloc.
     PackedFields(const Catalogue& catalogue, std::initializer_list<int> fieldIndexes);
 
-    // Fills the buffers in one pass over the records in title order.
+    // Fills the buffers in one pass over the records in title order, a large catalogue's on every
+    // core.
     static void fill(const Catalogue& catalogue, std::initializer_list<PackedFields*> targets);
 
     std::uint32_t recordCount() const {
@@ -43,7 +44,15 @@ public:
     bool holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const;
 
 private:
-    void append(const std::string_view* fields);
+    static std::size_t fillParts(const Catalogue& catalogue, const std::vector<PackedFields*>& targets);
+    static std::vector<std::uint64_t> lineBytesBefore(const Catalogue& catalogue,
+                                                      const std::vector<std::uint32_t>& first);
+    static void fillPart(const Catalogue& catalogue, const std::vector<PackedFields*>& targets, std::uint32_t first,
+                         std::uint32_t last, std::vector<std::size_t>& at);
+    // Packs the record at `position` from offset `at`; returns where it ends.
+    std::size_t append(std::uint32_t position, std::size_t at, const std::string_view* fields);
+    void joinParts(const std::vector<std::uint32_t>& first, const std::vector<std::size_t>& regionStart,
+                   const std::vector<std::size_t>& regionEnd);
     void findEach(const SubstringSearcher& needle, std::uint32_t first, std::uint32_t last,
                   std::vector<std::uint32_t>& out) const;
     void findAllIn(const std::vector<SubstringSearcher>& needles, std::uint32_t first, std::uint32_t last,
@@ -56,7 +65,6 @@ private:
     std::size_t m_size = 0;
     // N + 1 offsets: the record at position p owns [m_start[p], m_start[p + 1]).
     OffsetTable m_start;
-    std::uint32_t m_filled = 0;
 };
 
 } // namespace tamvelor

@@ -181,7 +181,6 @@ void TForm1::LoadCatalogue() {
     m_detailsShown = false;
     m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
-    // The search buffers fill on a second thread while the listing and the window are made.
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
     FillGrid();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,40 @@ TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
         for (std::size_t k = 0; k < expected.size(); ++k)
             EXPECT_EQ(listing.rowPosition(k + 1), expected[k]);
     }
+}
+
+// A catalogue above a megabyte packs its search buffers on every core, each core a stretch of
+// the title order that is then moved together; each query must still find exactly the records
+// the rule lets through, at their positions.
+TEST(DiscFilter, LargeCatalogueFindsWhatTheRuleFinds) {
+    const char* const words[] = {"дом", "Дракон", "ЗАМОК", "лес", "игра", "Ёж", "sky", "Ночь"};
+    std::mt19937 random(7);
+    const auto word = [&] { return std::string(words[random() % std::size(words)]); };
+    std::string bytes;
+    for (int r = 0; bytes.size() < (std::size_t{3} << 20); ++r) {
+        std::string longDesc;
+        for (auto n = random() % 120; n > 0; --n)
+            longDesc += word() + " ";
+        bytes += cp(recordLine({"", std::to_string(r), word() + std::to_string(random() % 1000), word(),
+                                r % 3 ? "Гонки" : "Квест", "", longDesc, "", "1", "", r % 5 ? "1С" : "Бука", word(),
+                                ""}));
+    }
+    const auto catalogue = Catalogue::fromBytes(bytes);
+    const auto keys = makeGenreKeys(builtinGenres());
+    std::vector<bool> allGenres(keys.size(), false);
+    allGenres[0] = true;
+    const DiscFilter filter(catalogue);
+    for (const char* text : {"", "дом", "ДРАКОН", "ёж дом", "Ночь", "замок2", "sky1", "нет такого"})
+        for (const char* publisher : {"Все издатели", "Бука"}) {
+            SCOPED_TRACE(std::string(publisher) + " / " + text);
+            const FilterQuery query{cp(publisher), cp(text), allGenres};
+            const FilterRule rule(query, keys);
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
+                if (rule.passes(catalogue, catalogue.recordAt(p)))
+                    expected.push_back(p);
+            EXPECT_EQ(filter.matches(query, keys), expected);
+        }
 }
 
 // With one record the row count is 2 throughout and never announces; an empty catalogue finds
