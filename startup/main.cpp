@@ -5,12 +5,6 @@
 
 #include <QApplication>
 
-#if defined(Q_OS_WIN) && defined(QT_STATIC)
-// The Windows build is one static program: its platform plugin is linked in, not loaded.
-#include <QtPlugin>
-Q_IMPORT_PLUGIN(QWindowsIntegrationPlugin)
-#endif
-
 int main(int argc, char* argv[]) {
     // Takes the toolkit's own options out of argv.
     QApplication app(argc, argv);
