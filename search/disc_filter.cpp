@@ -163,15 +163,17 @@ SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
             return remembered.results;
 
     // Every record that holds the new text holds each text it contains, so the longest such
-    // remembered text has already found all the candidates. When that is most of the catalogue
-    // one straight scan beats a look at each of them.
+    // remembered text has already found all the candidates. A look at each candidate reads its
+    // fields whole, one at a time on each core, where one straight scan of the buffer runs at
+    // the memory's pace; measured on a million records, the look wins only below an eighth of
+    // the catalogue.
     const Remembered* base = nullptr;
     for (const Remembered& remembered : m_chain)
         if (key.find(remembered.key) != std::string::npos && (!base || remembered.key.size() > base->key.size()))
             base = &remembered;
     const FilterRule rule(query, genreKeys);
     SharedPositions results;
-    if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 2) {
+    if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 8) {
         auto narrowed = std::make_shared<Positions>();
         m_text.findAmong(rule.text().searchers, *base->results, *narrowed);
         results = std::move(narrowed);

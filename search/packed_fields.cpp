@@ -234,9 +234,16 @@ void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::v
     bounds[0] = 0;
     for (std::size_t k = 1; k < parts; ++k)
         bounds[k] = std::max(bounds[k - 1], positionOf(m_size / parts * k, bounds[k - 1]));
+    // Room for every position up front: a common needle finds most records, and growing the
+    // vectors would copy them and touch fresh memory several times over.
+    out.reserve(out.size() + count);
     runParts(
         parts,
-        [&](std::size_t k, std::vector<std::uint32_t>& part) { findAllIn(needles, bounds[k], bounds[k + 1], part); },
+        [&](std::size_t k, std::vector<std::uint32_t>& part) {
+            if (k > 0)
+                part.reserve(bounds[k + 1] - bounds[k]);
+            findAllIn(needles, bounds[k], bounds[k + 1], part);
+        },
         out);
 }
 
