@@ -42,7 +42,7 @@ void PackedFields::fill(const Catalogue& catalogue, std::initializer_list<Packed
     const std::uint32_t count = catalogue.recordCount();
     // Each part of the positions packs into its own stretch of each buffer, starting where the
     // records before it could end at most; the stretches are then moved together.
-    const std::size_t parts = fillParts(catalogue, list);
+    const std::size_t parts = partsToFill(catalogue, list);
     std::vector<std::uint32_t> first(parts + 1);
     for (std::size_t k = 0; k <= parts; ++k)
         first[k] = static_cast<std::uint32_t>(std::uint64_t{count} * k / parts);
@@ -72,7 +72,7 @@ void PackedFields::fill(const Catalogue& catalogue, std::initializer_list<Packed
         list[t]->joinParts(first, regionStart[t], regionEnd[t]);
 }
 
-std::size_t PackedFields::fillParts(const Catalogue& catalogue, const std::vector<PackedFields*>& targets) {
+std::size_t PackedFields::partsToFill(const Catalogue& catalogue, const std::vector<PackedFields*>& targets) {
     // Parts write their offsets at the same time, which the offset table allows only while no
     // offset needs its high word.
     for (const PackedFields* target : targets)

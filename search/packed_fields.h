@@ -44,7 +44,7 @@ public:
     bool holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const;
 
 private:
-    static std::size_t fillParts(const Catalogue& catalogue, const std::vector<PackedFields*>& targets);
+    static std::size_t partsToFill(const Catalogue& catalogue, const std::vector<PackedFields*>& targets);
     static std::vector<std::uint64_t> lineBytesBefore(const Catalogue& catalogue,
                                                       const std::vector<std::uint32_t>& first);
     static void fillPart(const Catalogue& catalogue, const std::vector<PackedFields*>& targets, std::uint32_t first,

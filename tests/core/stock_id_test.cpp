@@ -60,6 +60,17 @@ TEST(FindPositionById, CollidingValuesFindTheFirstPosition) {
     EXPECT_EQ(index.findPositionById("8"), -1);
 }
 
+// Titles that share their first eight bytes are ordered by the rest; each identifier moves with
+// its record.
+TEST(FindPositionById, IdentifiersFollowTheirRecordsPastTheTitlePrefix) {
+    const auto catalogue =
+        Catalogue::fromBytes(record("3", "Longtitle C") + record("1", "Longtitle A") + record("2", "Longtitle B"));
+    IdIndex index;
+    index.build(catalogue);
+    for (std::int32_t position = 0; position < 3; ++position)
+        EXPECT_EQ(index.idAt(static_cast<std::uint32_t>(position)), position + 1);
+}
+
 struct Notice {
     std::size_t rowCount;
     std::string row1Id;
