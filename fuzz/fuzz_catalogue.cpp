@@ -19,10 +19,10 @@ namespace {
 
 using namespace tamvelor;
 
-// Step 1 turns the first twelve separators into LFs, or puts an LF in front for each one
-// missing; step 2 cuts at LF, CR and NUL, a CR LF pair making one break.
-std::vector<std::string> referenceFields(std::string_view record) {
-    std::string text(record);
+// Step 1 turns the first twelve separators of `text` into LFs, or puts an LF in front for each
+// one missing; step 2 cuts at LF, CR and NUL, a CR LF pair making one break. The fields are views
+// into `text`: one buffer and one list serve every record, so the reference costs no allocation.
+void referenceFields(std::string& text, std::vector<std::string_view>& fields) {
     for (int i = 0; i < kSeparatorsPerRecord; ++i) {
         const std::size_t found = text.find("&&");
         if (found == std::string::npos)
@@ -30,18 +30,17 @@ std::vector<std::string> referenceFields(std::string_view record) {
         else
             text.replace(found, 2, 1, '\n');
     }
-    std::vector<std::string> fields;
+    fields.clear();
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] != '\0') {
         const std::size_t end = std::min(text.find_first_of(std::string_view("\n\r\0", 3), pos), text.size());
-        fields.push_back(text.substr(pos, end - pos));
+        fields.push_back(std::string_view(text).substr(pos, end - pos));
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
             ++pos;
         if (pos < text.size() && text[pos] == '\n')
             ++pos;
     }
-    return fields;
 }
 
 } // namespace
@@ -60,11 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(catalogue.consumedBytes() == start);
     CHECK(catalogue.fields(catalogue.recordCount()).empty());
 
+    std::string text;
+    std::vector<std::string_view> expected;
     const char* lowest = nullptr;
     const char* highest = nullptr;
     for (std::uint32_t r = 0; r < catalogue.recordCount(); ++r) {
         const FieldList fields = catalogue.fields(r);
-        const auto expected = referenceFields(lines[r]);
+        text.assign(lines[r]);
+        referenceFields(text, expected);
         CHECK(fields.size() == expected.size());
         const char* previousEnd = nullptr;
         for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -53,8 +53,16 @@ Run runCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
+// A loop over every byte of the output guides nothing, so it stays out of the coverage, whose
+// per-byte hooks cost it several times its own work.
+#if defined(__clang__)
+#define TAMVELOR_NOT_COVERED __attribute__((no_sanitize("coverage")))
+#else
+#define TAMVELOR_NOT_COVERED
+#endif
+
 // Lines of text: tabs and line ends aside, nothing below 0x20 and no DEL.
-bool isText(const std::string& output) {
+TAMVELOR_NOT_COVERED bool isText(const std::string& output) {
     for (unsigned char byte : output)
         if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F)
             return false;
@@ -107,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(run.code == 0 || run.code == 1);
         CHECK(isText(run.out));
         CHECK(isText(run.err));
-        // The closing line counts the findings; no findings, no exit code 1.
-        CHECK((run.code == 0) == (run.out.find("Замечаний нет.") != std::string::npos));
+        // The closing line counts the findings; no findings, no exit code 1. Only the last line:
+        // a finding may quote a field that holds the same words.
+        CHECK((run.code == 0) == run.out.ends_with(". Замечаний нет.\n"));
         return 0;
     }
     }
