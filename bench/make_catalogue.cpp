@@ -4,11 +4,15 @@
 //
 //   tamvelor_make_catalogue RECORDS FILE        a catalogue of RECORDS records
 //   tamvelor_make_catalogue --empty-lines N FILE  N bare LFs
+//   tamvelor_make_catalogue --shop-record FILE    one record of the shop's label, which the
+//                                                 start-up lists
+//   tamvelor_make_catalogue --huge-record FILE    the same record with 10 MiB fields
 //
 // Every 65,536th record (from record 77 on) holds the rare word "Квазибарбикон" in its
 // description; the word "игра" stands in most records.
 
 #include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
 #include "search/vocabulary.h"
 
 #include <cstdint>
@@ -142,14 +146,59 @@ void writeRecord(Maker& maker, std::uint64_t r, std::string& out) {
     out += '\n';
 }
 
+// One disc of the shop's own label, so that the start-up lists it. A huge one has a title of
+// 10 MiB without a blank and a description of 10 MiB of 10,000-letter words, what the display
+// has to cut; its other fields are the same.
+std::string shopRecord(bool huge) {
+    constexpr std::size_t kFieldBytes = std::size_t{10} << 20;
+    Maker maker;
+    std::string normal;
+    writeRecord(maker, 0, normal);
+    normal.pop_back();
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t separator = normal.find("&&", start);
+        fields.push_back(normal.substr(start, separator - start));
+        if (separator == std::string::npos)
+            break;
+        start = separator + 2;
+    }
+    fields[Vendor] = "VORIVE";
+    if (huge) {
+        fields[RusName] = std::string(kFieldBytes, cp("Ж")[0]);
+        const std::string word = std::string(10000, cp("ж")[0]) + ' ';
+        fields[LongDesc].clear();
+        while (fields[LongDesc].size() < kFieldBytes)
+            fields[LongDesc] += word;
+    }
+    std::string record;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        record += (i ? "&&" : "") + fields[i];
+    return record + '\n';
+}
+
 int usage() {
-    std::fputs("usage: tamvelor_make_catalogue RECORDS FILE | --empty-lines COUNT FILE\n", stderr);
+    std::fputs("usage: tamvelor_make_catalogue RECORDS FILE | --empty-lines COUNT FILE\n"
+               "       tamvelor_make_catalogue --shop-record FILE | --huge-record FILE\n",
+               stderr);
     return 2;
+}
+
+bool writeFile(const char* path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+        std::perror(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool shopRecordAsked = argc == 3 && std::strcmp(argv[1], "--shop-record") == 0;
+    if (shopRecordAsked || (argc == 3 && std::strcmp(argv[1], "--huge-record") == 0))
+        return writeFile(argv[2], shopRecord(!shopRecordAsked)) ? 0 : 1;
     if (argc != 3 && argc != 4)
         return usage();
     const bool emptyLines = argc == 4 && std::strcmp(argv[1], "--empty-lines") == 0;

@@ -3,8 +3,11 @@
 // events it posts, and one paint of the window. Prints one "name value" line per figure.
 //
 //   QT_QPA_PLATFORM=offscreen tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD]
+//   QT_QPA_PLATFORM=offscreen tamvelor_window_bench CATALOGUE --open-first
 //
 // The words are UTF-8. Without them only the start and the memory figures are printed.
+// --open-first times choosing the first result line with the mouse, opening its details page
+// with Return and going back with Escape, each to a painted window.
 // The program folder handed to the start-up is the catalogue's own folder, which must hold no
 // bdcd.txt, genre.txt or vendor.txt.
 
@@ -12,6 +15,7 @@
 #include "support/shop.h"
 #include "ui/umain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -23,6 +27,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -76,11 +81,34 @@ protected:
     }
 };
 
+// Runs a step, lets the window handle what it posted and paints it; returns the milliseconds.
+double timeToPaint(QWidget* window, const std::function<void()>& step) {
+    const auto start = Clock::now();
+    step();
+    QApplication::processEvents();
+    window->repaint();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void openFirstLine(QWidget* window) {
+    auto* results = element<QAbstractItemView>(window, "LB1");
+    const QPoint firstLine = results->visualRect(results->model()->index(0, 0)).center();
+    std::printf("choose_ms %.2f\n",
+                timeToPaint(window, [&] { QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, firstLine); }));
+    std::printf("open_details_ms %.2f\n", timeToPaint(window, [&] { QTest::keyClick(results, Qt::Key_Return); }));
+    if (!element<QWidget>(window, "Panel1")->isVisible()) {
+        std::fputs("the details page did not open\n", stderr);
+        std::exit(1);
+    }
+    std::printf("back_ms %.2f\n", timeToPaint(window, [&] { QTest::keyClick(results, Qt::Key_Escape); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
-        std::fputs("usage: tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD]\n", stderr);
+    const bool openFirst = argc == 3 && std::string_view(argv[2]) == "--open-first";
+    if (argc != 2 && argc != 4 && !openFirst) {
+        std::fputs("usage: tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD | --open-first]\n", stderr);
         return 2;
     }
     QApplication app(argc, argv);
@@ -99,6 +127,8 @@ int main(int argc, char** argv) {
     std::printf("rss_first_paint %lld\n", statusBytes("VmRSS"));
     std::fflush(stdout);
 
+    if (openFirst)
+        openFirstLine(window.get());
     if (argc == 4) {
         auto* edit = element<QWidget>(window.get(), "RNEdit");
         auto* genres = element<QListWidget>(window.get(), "ChLB1");
@@ -122,11 +152,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         std::vector<double> times;
         for (auto& [name, act] : steps) {
-            const auto start = Clock::now();
-            act();
-            QApplication::processEvents();
-            window->repaint();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms = timeToPaint(window.get(), act);
             times.push_back(ms);
             std::printf("step %s %.2f\n", name.c_str(), ms);
         }
