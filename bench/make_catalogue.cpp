@@ -21,6 +21,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -155,14 +156,10 @@ std::string shopRecord(bool huge) {
     std::string normal;
     writeRecord(maker, 0, normal);
     normal.pop_back();
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t separator = normal.find("&&", start);
-        fields.push_back(normal.substr(start, separator - start));
-        if (separator == std::string::npos)
-            break;
-        start = separator + 2;
-    }
+    std::vector<std::string_view> views;
+    splitFields(normal, views);
+    std::vector<std::string> fields(views.begin(), views.end());
+    fields.resize(Field12 + 1); // the split leaves out the empty last field
     fields[Vendor] = "VORIVE";
     if (huge) {
         fields[RusName] = std::string(kFieldBytes, cp("Ж")[0]);
