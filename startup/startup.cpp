@@ -3,6 +3,7 @@
 #include "desktop_setup.h"
 #include "paths.h"
 #include "splash.h"
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/platform.h"
 #include "ui/umain.h"
 
@@ -11,6 +12,9 @@
 namespace tamvelor {
 
 std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
+    // Before the first widget, the splash or a message box: a screen reader keeps the first
+    // interface it was given for an element.
+    installAccessibleFactory();
     loadQtTranslations();
     registerMissingFonts();
     const AppPaths paths = locateFiles(programFile, arguments);

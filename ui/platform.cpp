@@ -12,6 +12,15 @@
 #include <sys/stat.h>
 #endif
 
+#ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#endif
+
 namespace tamvelor {
 namespace {
 
@@ -25,6 +34,84 @@ Platform::AnnouncementObserver& announcementObserver() {
     return instance;
 }
 
+Platform::AccessibilityObserver& accessibilityObserver() {
+    static Platform::AccessibilityObserver instance;
+    return instance;
+}
+
+#ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
+
+// What has the keyboard focus as assistive technology sees it: the focused widget, or the item
+// of a list that is current in it.
+QAccessibleInterface* focusedInterface() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return nullptr;
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(focused);
+    for (int depth = 0; found && depth < 4; ++depth) {
+        QAccessibleInterface* inner = found->focusChild();
+        if (!inner || inner == found)
+            break;
+        found = inner;
+    }
+    return found;
+}
+
+// An object as AT-SPI names it in its events: the bus name of the application and a path.
+struct AtSpiObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const AtSpiObjectReference& reference) {
+    argument.beginStructure();
+    argument << reference.service << reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, AtSpiObjectReference& reference) {
+    argument.beginStructure();
+    argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+} // namespace tamvelor
+
+Q_DECLARE_METATYPE(tamvelor::AtSpiObjectReference)
+
+namespace tamvelor {
+namespace {
+
+// Qt's bridge (6.4) sends alerts nowhere, and its description and name changes carry no text, so
+// a screen reader such as Orca hears nothing of a count that changes beside the focus. Orca does
+// read out the new description of the object that has the focus, with the text the event
+// carries; the event goes out on the bridge's own connection to the accessibility bus, under
+// the path the bridge gives that object, so that it belongs to the object the reader knows.
+void sayOnAccessibilityBus(QAccessibleInterface* focused, const QString& text) {
+    const QDBusConnection bus(QStringLiteral("a11y")); // opened by Qt's bridge once a reader runs
+    if (!focused || !bus.isConnected())
+        return;
+    static const bool registered = [] {
+        qDBusRegisterMetaType<AtSpiObjectReference>();
+        return true;
+    }();
+    (void)registered;
+    const QString path =
+        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(focused));
+    QDBusMessage change = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("PropertyChange"));
+    const AtSpiObjectReference application{bus.baseService(),
+                                           QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    change << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(text))
+           << QVariant::fromValue(application);
+    bus.send(change);
+}
+
+#endif
+
 } // namespace
 
 void Platform::announce(QObject* source, const QString& text) {
@@ -32,6 +119,25 @@ void Platform::announce(QObject* source, const QString& text) {
         announcementObserver()(text);
     QAccessibleEvent alert(source, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    if (!QAccessible::isActive())
+        return;
+#ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
+    sayOnAccessibilityBus(focusedInterface(), text);
+#endif
+}
+
+bool Platform::accessibilityHeard() {
+    return QAccessible::isActive() || accessibilityObserver();
+}
+
+void Platform::tellAccessibility(QAccessibleEvent* event) {
+    if (accessibilityObserver())
+        accessibilityObserver()(event);
+    QAccessible::updateAccessibility(event);
+}
+
+void Platform::observeAccessibility(AccessibilityObserver newObserver) {
+    accessibilityObserver() = std::move(newObserver);
 }
 
 void Platform::observeAnnouncements(AnnouncementObserver newObserver) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QAccessibleEvent;
 class QMessageBox;
 
 namespace tamvelor {
@@ -47,6 +48,15 @@ public:
     // while assistive technology is active.
     using AnnouncementObserver = std::function<void(const QString&)>;
     static void observeAnnouncements(AnnouncementObserver observer);
+
+    // Whether anything hears the window's own accessibility events: assistive technology, or an
+    // observer. Events are worth making only then.
+    static bool accessibilityHeard();
+    // Hands one of the window's own accessibility events (a list's current line, a genre ticked,
+    // a page covered) to assistive technology, and to the observer while one is set.
+    static void tellAccessibility(QAccessibleEvent* event);
+    using AccessibilityObserver = std::function<void(QAccessibleEvent*)>;
+    static void observeAccessibility(AccessibilityObserver observer);
 
     // The box a request shows, not yet shown. Its text is plain text: a path or a message holding
     // markup ("<b>", "<img src=…>", "&amp;") shows as written, and no box reads a file it names.

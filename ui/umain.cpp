@@ -2,11 +2,13 @@
 
 #include "catalogue/fields.h"
 #include "search/disc_filter.h"
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
 #include "ui/platform.h"
 #include "ui/result_positions_model.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/page_widget.h"
 #include "ui/widgets/result_list_view.h"
 #include "ui/widgets/typed_text_combo_box.h"
 
@@ -45,6 +47,9 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_paths(paths)
     , m_progress(progress) {
+    // Assistive technology sees an element through the first interface asked of it, which any
+    // change of a caption already asks for: the window's own interfaces come before any element.
+    installAccessibleFactory();
     // The elements exist before the creation sequence runs: loading the catalogue already
     // shows a record through the listing's notification.
     createWindow();

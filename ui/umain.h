@@ -10,6 +10,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -25,8 +26,10 @@ namespace tamvelor {
 
 class CaptionLabel;
 class DiscFilter;
+class FocusMark;
 class GenreCheckList;
 class GlyphButton;
+class PageWidget;
 class PictureWidget;
 class ResultListView;
 class ResultPositionsModel;
@@ -76,6 +79,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -108,7 +112,9 @@ private:
     const DiscFilter& filter();
     int selectedLine() const;
     void selectLineQuietly(int line);
+    void enterDetailsPage();
     void hideDetailsPage();
+    void coverSearchPage();
     bool handleDragEvent(QWidget* element, QEvent* event);
     void stepBackForViewer();
 
@@ -138,13 +144,16 @@ private:
     bool m_steppedBack = false;
     bool m_leftForViewer = false;
     bool m_programSelects = false;
+    // The control that had the focus when the details page opened, and gets it back when it closes.
+    QPointer<QWidget> m_focusBeforeDetails;
+    FocusMark* m_focusMark = nullptr;
 
     // The window's elements that the program works with, under the names of its definition.
     PictureWidget* Image1 = nullptr;
     GlyphButton* sbMinimize = nullptr;
     GlyphButton* sbClose = nullptr;
-    QWidget* Panel2 = nullptr;
-    QWidget* Panel1 = nullptr;
+    PageWidget* Panel2 = nullptr;
+    PageWidget* Panel1 = nullptr;
 
     CaptionLabel* RFullNLabel = nullptr;
     CaptionLabel* ShDescLabel = nullptr;

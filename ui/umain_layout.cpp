@@ -1,14 +1,15 @@
 // The main window as its definition lays it out: one table per parent, in paint order, and the
 // steps that build the elements from them.
 
-#include "ui/accessibility/accessible_factory.h"
 #include "ui/anchors.h"
 #include "ui/pictures.h"
 #include "ui/result_positions_model.h"
 #include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/focus_mark.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/glyph_button.h"
+#include "ui/widgets/page_widget.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/result_list_view.h"
 #include "ui/widgets/shape_widget.h"
@@ -42,7 +43,8 @@ constexpr FontSpec kWindowFont{};
 enum LabelFlag : unsigned {
     Fixed = 1,      // keeps its size and wraps at word boundaries; otherwise it fits its text
     Opaque = 2,     // paints its background colour first; otherwise transparent
-    HandCursor = 4, // a link
+    HandCursor = 4, // the hand pointer
+    Link = 8,       // clicked as a link: reached by Tab, pressed by Enter, a link to assistive technology
 };
 
 struct Element {
@@ -107,7 +109,7 @@ constexpr Element kSearchPage[] = {
     {Kind::Shape,     "Shape13",     {  8,  16, 257,  57}, kLeftTop,         kMauve, kWhite,      1,      {},         0,                   ""},
     {Kind::Shape,     "Shape12",     {  8,   8, 257,  17}, kLeftTop,         kWhite, kWhite,      1,      {},         0,                   ""},
     {Kind::Label,     "Label14",     { 88,   8,  95,  16}, kLeftTop,         kWhite, kColumn,     0,      {13, true}, Opaque,              "Главное меню"},
-    {Kind::Label,     "Label15",     { 72,  40, 129,  19}, kLeftTop,         0,      kWhite,      0,      {16, true}, HandCursor,          "Правила заказа!"},
+    {Kind::Label,     "Label15",     { 72,  40, 129,  19}, kLeftTop,         0,      kWhite,      0,      {16, true}, HandCursor | Link,   "Правила заказа!"},
     {Kind::Shape,     "Shape15",     {280, 216, 505,  17}, kLeftTop,         kWhite, kWhite,      1,      {},         0,                   ""},
     {Kind::Label,     "Label16",     {464, 216, 128,  16}, kLeftTop,         kWhite, kColumn,     0,      {13, true}, Opaque,              "Результаты поиска"},
     {Kind::Label,     "IDLbl2",      {414, 188,  91,  16}, kLeftBottom,      0,      kWindowText, 0,      {13, true}, 0,                   "ID на складе: "},
@@ -128,7 +130,7 @@ constexpr Element kDetailsPage[] = {
     {Kind::Label,    "Label4",     { 24, 400, 156,  16}, kLeftTop,    0,      kColumn,     0,      {13, true},  0,          "Системные требования"},
     {Kind::Label,    "Label5",     { 12,  75,  38,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Цена:"},
     {Kind::Label,    "Label6",     {340,  59,  66,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Издатель:"},
-    {Kind::Label,    "RNLabel",    { 11,   8, 758,  41}, kLeftTop,    0,      kWindowText, 0,      {16, true},  Fixed,      ""},
+    {Kind::Label,    "RNLabel",    { 11,   8, 758,  41}, kLeftTop,    0,      kWindowText, 0,      {16, true},  Fixed | Link, ""},
     {Kind::Label,    "Label8",     {340,  43,  89,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Разработчик:"},
     {Kind::Label,    "CreatLbl",   {438,  43,  27,  16}, kLeftBottom, 0,      kWindowText, 0,      {13, false}, 0,          "Capt"},
     {Kind::Label,    "PriceLbl",   { 70,  75,  27,  16}, kLeftBottom, 0,      kWindowText, 0,      {13, false}, 0,          "Capt"},
@@ -137,7 +139,7 @@ constexpr Element kDetailsPage[] = {
     {Kind::Label,    "Label10",    { 12,  59,  51,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Дисков:"},
     {Kind::Label,    "GenreLbl",   { 70,  43,  27,  16}, kLeftBottom, 0,      kWindowText, 0,      {13, false}, 0,          "Capt"},
     {Kind::Label,    "NOCDLbl",    { 70,  59,  27,  16}, kLeftBottom, 0,      kWindowText, 0,      {13, false}, 0,          "Capt"},
-    {Kind::Label,    "Label13",    {656,  71, 126,  18}, kLeftBottom, 0,      kColumn,     0,      {15, true},  HandCursor, "ГЛАВНОЕ МЕНЮ"},
+    {Kind::Label,    "Label13",    {656,  71, 126,  18}, kLeftBottom, 0,      kColumn,     0,      {15, true},  HandCursor | Link, "ГЛАВНОЕ МЕНЮ"},
     {Kind::Label,    "Label11",    {340,  75,  87,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "ID на складе:"},
     {Kind::Label,    "IDLbl",      {438,  76,  27,  16}, kLeftBottom, 0,      kWindowText, 0,      {13, false}, 0,          "Capt"},
     {Kind::RichText, "LoDescRE",   { 16, 128, 769, 249}, kAllEdges,   kLight, kWindowText, 0,      {13, false}, 0,          ""},
@@ -173,13 +175,15 @@ QWidget* createLabel(const Element& spec, QWidget* parent) {
     applyFont(label, spec);
     applyColours(label, QPalette::Window, QPalette::WindowText, spec);
     label->setAutoFillBackground(spec.flags & Opaque);
-    label->setLink(spec.flags & HandCursor);
+    if (spec.flags & HandCursor)
+        label->setCursor(Qt::PointingHandCursor);
+    label->setLink(spec.flags & Link);
     label->setCaption(QString::fromUtf8(spec.text));
     return label;
 }
 
 QWidget* createPanel(const Element& spec, QWidget* parent) {
-    auto* panel = new QWidget(parent);
+    auto* panel = new PageWidget(parent);
     panel->setGeometry(spec.place);
     panel->setAutoFillBackground(true);
     applyColours(panel, QPalette::Window, QPalette::WindowText, spec);
@@ -313,8 +317,8 @@ void TForm1::createWindow() {
 // Shape1 frames both pages; the banner and its buttons come after it and lie above it.
 void TForm1::createFrame() {
     createElements(kWindowElements, this);
-    Panel2 = element<QWidget>(this, "Panel2");
-    Panel1 = element<QWidget>(this, "Panel1");
+    Panel2 = element<PageWidget>(this, "Panel2");
+    Panel1 = element<PageWidget>(this, "Panel1");
     Panel1->hide();
 }
 
@@ -371,6 +375,8 @@ void TForm1::setFocusOrder() {
     setTabOrder(LB1, VendCB);
     setTabOrder(VendCB, LoDescRE);
     setTabOrder(LoDescRE, SysReqRE);
+    // The window's first focus: the buttons on the banner come earlier among its children.
+    RNEdit->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
@@ -401,7 +407,8 @@ constexpr Description kDescriptions[] = {
 } // namespace
 
 void TForm1::describeElements() {
-    installAccessibleFactory();
+    // The caption beside the publisher box names it, as a screen reader on Linux expects.
+    findChild<CaptionLabel*>(QStringLiteral("Label2"))->setBuddy(VendCB);
     setAccessibleName(QStringLiteral("Tamvelor"));
     setAccessibleDescription(QString::fromUtf8("Каталог дисков"));
     for (const Description& entry : kDescriptions) {
@@ -436,16 +443,23 @@ void TForm1::wireEvents() {
     connect(sbMinimize, &QAbstractButton::clicked, this, &TForm1::sbMinimizeClick);
     connect(sbClose, &QAbstractButton::clicked, this, &TForm1::sbCloseClick);
     connect(Label15, &CaptionLabel::clicked, this, &TForm1::Label15Click);
-    // F1 opens the rules as the link does, for those who do not use a mouse: the labels take no focus.
+    // F1 opens the rules as the link does, from anywhere in the window.
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TForm1::Label15Click);
+    m_focusMark = new FocusMark(this);
 
     // VendCB has no key handler: Enter, Esc and F3 do nothing there.
     for (QWidget* control : {static_cast<QWidget*>(RNEdit), static_cast<QWidget*>(ChLB1), static_cast<QWidget*>(LB1),
                              static_cast<QWidget*>(LoDescRE), static_cast<QWidget*>(SysReqRE)})
         control->installEventFilter(this);
+    // The links and the buttons take Esc and F3 as the bound controls do.
+    for (QWidget* pressable :
+         {static_cast<QWidget*>(Label15), static_cast<QWidget*>(RNLabel), static_cast<QWidget*>(Label13),
+          static_cast<QWidget*>(sbMinimize), static_cast<QWidget*>(sbClose)})
+        pressable->installEventFilter(this);
     // The window drags from its own surface too, where the pages and the banner leave it bare.
-    for (QWidget* dragElement : {static_cast<QWidget*>(this), static_cast<QWidget*>(Image1), Panel2,
-                                 static_cast<QWidget*>(ShDescLabel), Panel1})
+    for (QWidget* dragElement :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel2),
+          static_cast<QWidget*>(ShDescLabel), static_cast<QWidget*>(Panel1)})
         dragElement->installEventFilter(this);
 }
 

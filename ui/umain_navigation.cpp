@@ -6,8 +6,11 @@
 #include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/glyph_button.h"
+#include "ui/widgets/page_widget.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/result_list_view.h"
+#include "ui/widgets/typed_text_combo_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +19,8 @@
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWindow>
+
+#include <vector>
 
 namespace tamvelor {
 
@@ -29,6 +34,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         int key = keyEvent->key();
         SG1KeyDown(key);
         // A consumed key does nothing in the control itself.
+        if (key == 0) {
+            keyEvent->accept();
+            return true;
+        }
+        return false;
+    }
+    // The links and the buttons answer Enter and Space themselves; Esc and F3 work there as in
+    // the bound controls.
+    const bool pressable =
+        watched == Label15 || watched == RNLabel || watched == Label13 || watched == sbMinimize || watched == sbClose;
+    if (pressable && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        if (key != Qt::Key_Escape && key != Qt::Key_F3)
+            return false;
+        SG1KeyDown(key);
         if (key == 0) {
             keyEvent->accept();
             return true;
@@ -98,13 +119,62 @@ void TForm1::selectLineQuietly(int line) {
     LB1->selectionModel()->setCurrentIndex(m_resultPositions->index(line), QItemSelectionModel::ClearAndSelect);
 }
 
-// Hiding a page that holds the focus would pass it on to the next control; the window itself
-// takes it instead, and its own key handler then serves Enter, Esc and F3.
-void TForm1::hideDetailsPage() {
+// The page that opens takes the focus, on its title, so that a screen reader says what opened;
+// the covered search page leaves the Tab order and what assistive technology shows.
+void TForm1::enterDetailsPage() {
     QWidget* focused = QApplication::focusWidget();
-    if (focused && Panel1->isAncestorOf(focused))
-        setFocus(Qt::OtherFocusReason);
+    if (focused && focused != this && !Panel1->isAncestorOf(focused))
+        m_focusBeforeDetails = focused;
+    RNLabel->setFocus(Qt::OtherFocusReason);
+    coverSearchPage();
+}
+
+// While the details page is open the search page stays covered, unless F3 took the focus to the
+// search edit beneath it.
+void TForm1::coverSearchPage() {
+    QWidget* focused = QApplication::focusWidget();
+    Panel2->setCovered(m_detailsShown && !(focused && Panel2->isAncestorOf(focused)));
+}
+
+// The focus goes back to the control that had it before the page opened (the search edit when
+// there was none): hiding the page that holds it would otherwise leave it nowhere.
+void TForm1::hideDetailsPage() {
+    Panel2->setCovered(false);
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == this || Panel1->isAncestorOf(focused)) {
+        QWidget* back = m_focusBeforeDetails ? m_focusBeforeDetails.data() : RNEdit;
+        if (!back->isVisibleTo(this) || !back->isEnabled())
+            back = RNEdit;
+        back->setFocus(Qt::OtherFocusReason);
+    }
     Panel1->hide();
+}
+
+// Tab walks the page that is shown, then the two buttons, and comes round again; the covered
+// page is left out.
+bool TForm1::focusNextPrevChild(bool next) {
+    coverSearchPage();
+    const std::vector<QWidget*> cycle =
+        m_detailsShown ? std::vector<QWidget*>{RNLabel, Label13, LoDescRE, SysReqRE, sbMinimize, sbClose}
+                       : std::vector<QWidget*>{RNEdit, ChLB1, LB1, VendCB, Label15, sbMinimize, sbClose};
+    const int count = static_cast<int>(cycle.size());
+    QWidget* focused = QApplication::focusWidget();
+    int at = -1;
+    for (int k = 0; k < count; ++k)
+        if (focused && (cycle[k] == focused || cycle[k]->isAncestorOf(focused)))
+            at = k;
+    for (int step = 1; step <= count; ++step) {
+        const int k =
+            at < 0 ? (next ? step - 1 : count - step) : ((at + (next ? step : -step)) % count + count) % count;
+        QWidget* candidate = cycle[static_cast<std::size_t>(k)];
+        if (!candidate->isVisibleTo(this) || !candidate->isEnabled() ||
+            (Panel2->isCovered() && Panel2->isAncestorOf(candidate)))
+            continue;
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        coverSearchPage();
+        return true;
+    }
+    return false;
 }
 
 void TForm1::LB1Click() {
@@ -126,11 +196,14 @@ void TForm1::SG1DblClick() {
     } else {
         hideDetailsPage();
     }
-    if (m_resultPositions->rowCount() == 0)
-        return;
-    if (selectedLine() < 0)
-        selectLineQuietly(0);
-    LB1Click();
+    if (m_resultPositions->rowCount() > 0) {
+        if (selectedLine() < 0)
+            selectLineQuietly(0);
+        LB1Click();
+    }
+    // Once the page shows its record, so that the title is what a screen reader reads.
+    if (m_detailsShown)
+        enterDetailsPage();
 }
 
 void TForm1::SG1KeyDown(int& Key) {
@@ -145,8 +218,10 @@ void TForm1::SG1KeyDown(int& Key) {
         m_detailsShown = false;
         Key = 0;
     }
-    if (Key == Qt::Key_F3)
+    if (Key == Qt::Key_F3) {
+        Panel2->setCovered(false);
         RNEdit->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton /*Button*/, int X, int Y) {

@@ -86,8 +86,8 @@ private slots:
     void keys_data();
     void keys();
     void enterInThePublisherBoxChangesNothing();
-    void escapeInTheDescriptionLeavesTheFocusWithTheWindow();
-    void arrowKeysInTheCoveredListShowOnTheOpenPage();
+    void escapeInTheDescriptionGivesTheFocusBack();
+    void theOpenPageTakesTheFocusFromTheList();
     void listKeys_data();
     void listKeys();
     void ctrlClickKeepsTheSelection();
@@ -150,7 +150,7 @@ void TestNavigation::pageStates() {
     Session session;
     if (from == "details") {
         // Choose Бета, open the page with Enter in the list; or open it from the search edit
-        // and type until nothing is found, the focus staying in the edit under the page.
+        // and type until nothing is found. The keys then go to the description box.
         if (items) {
             QTest::mouseClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 1));
             press(Qt::Key_Return);
@@ -159,6 +159,7 @@ void TestNavigation::pageStates() {
             session.emptyTheResults();
         }
         QVERIFY(session.details()->isVisible());
+        session.shop.find<QWidget>("LoDescRE")->setFocus();
     } else if (!items) {
         session.emptyTheResults();
     }
@@ -201,17 +202,22 @@ void TestNavigation::keys_data() {
                             << QString(pageAfter) << QString(focusAfter) << passedOn;
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
-    row("Enter in the search edit", "search", "RNEdit", true, Qt::Key_Return, none, "details", "RNEdit", false);
-    row("keypad Enter in the list", "search", "LB1", true, Qt::Key_Enter, Qt::KeypadModifier, "details", "LB1", false);
-    row("Shift+Enter acts as Enter", "search", "ChLB1", true, Qt::Key_Return, Qt::ShiftModifier, "details", "ChLB1",
+    // The page that opens takes the focus on its title; the page that closes gives it back to the
+    // control that had it before (the search edit here).
+    row("Enter in the search edit", "search", "RNEdit", true, Qt::Key_Return, none, "details", "RNLabel", false);
+    row("keypad Enter in the list", "search", "LB1", true, Qt::Key_Enter, Qt::KeypadModifier, "details", "RNLabel",
+        false);
+    row("Shift+Enter acts as Enter", "search", "ChLB1", true, Qt::Key_Return, Qt::ShiftModifier, "details", "RNLabel",
         false);
     row("Enter without results is consumed", "search", "RNEdit", false, Qt::Key_Return, none, "search", "RNEdit",
         false);
-    row("Enter in the description closes", "details", "LoDescRE", true, Qt::Key_Return, none, "search", "Form1", false);
+    row("Enter in the description closes", "details", "LoDescRE", true, Qt::Key_Return, none, "search", "RNEdit",
+        false);
     row("Esc in the list", "details", "LB1", true, Qt::Key_Escape, none, "search", "LB1", false);
     row("Ctrl+Esc acts as Esc", "details", "RNEdit", true, Qt::Key_Escape, Qt::ControlModifier, "search", "RNEdit",
         false);
-    row("Esc in the requirements", "details", "SysReqRE", true, Qt::Key_Escape, none, "search", "Form1", false);
+    row("Esc in the requirements", "details", "SysReqRE", true, Qt::Key_Escape, none, "search", "RNEdit", false);
+    row("Esc on the back link", "details", "Label13", true, Qt::Key_Escape, none, "search", "RNEdit", false);
     row("F3 moves the focus and is not consumed", "search", "LB1", true, Qt::Key_F3, none, "search", "RNEdit", true);
     row("F3 from the open page", "details", "LoDescRE", true, Qt::Key_F3, none, "details", "RNEdit", true);
     row("the publisher box has no key handler: Enter", "search", "VendCB", true, Qt::Key_Return, none, "search",
@@ -279,8 +285,9 @@ void TestNavigation::enterInThePublisherBoxChangesNothing() {
     QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
 }
 
-// Hiding the page that holds the focus leaves it with the window, whose own keys then work.
-void TestNavigation::escapeInTheDescriptionLeavesTheFocusWithTheWindow() {
+// Hiding the page that holds the focus gives it back to the control that had it before the page
+// opened, whose keys then work.
+void TestNavigation::escapeInTheDescriptionGivesTheFocusBack() {
     Session session;
     press(Qt::Key_Return);
     QVERIFY(session.details()->isVisible());
@@ -289,7 +296,7 @@ void TestNavigation::escapeInTheDescriptionLeavesTheFocusWithTheWindow() {
 
     press(Qt::Key_Escape);
     QVERIFY(!session.details()->isVisible());
-    QCOMPARE(QApplication::focusWidget(), &session.window());
+    QCOMPARE(QApplication::focusWidget(), session.search());
     press(Qt::Key_Return);
     QVERIFY(session.details()->isVisible());
     QCOMPARE(session.title(), u("Альфа"));
@@ -299,9 +306,9 @@ void TestNavigation::escapeInTheDescriptionLeavesTheFocusWithTheWindow() {
     QCOMPARE(QApplication::focusWidget(), session.search());
 }
 
-// While the page covers the list that holds the focus, the arrow keys move the selection and
-// each new selection shows on the open page.
-void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
+// The open page takes the focus from the list it covers: the arrow keys no longer change the disc
+// behind the page, and after Esc they move in the list again.
+void TestNavigation::theOpenPageTakesTheFocusFromTheList() {
     Session session;
     // Tabbing into the list selects nothing; the first arrow key selects the first line.
     press(Qt::Key_Tab);
@@ -312,12 +319,15 @@ void TestNavigation::arrowKeysInTheCoveredListShowOnTheOpenPage() {
     QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Альфа"));
     press(Qt::Key_Return);
     QVERIFY(session.details()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), session.shop.find<QWidget>("RNLabel"));
     press(Qt::Key_Down);
-    QCOMPARE(session.title(), u("Бета"));
+    QCOMPARE(session.title(), u("Альфа"));
+    QCOMPARE(session.selectedLine(), 0);
+    press(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), session.results());
     press(Qt::Key_Down);
-    QCOMPARE(session.title(), u("Гамма"));
-    QCOMPARE(session.shop.find<CaptionLabel>("IDLbl")->text(), QString("3"));
-    QVERIFY(session.details()->isVisible());
+    QCOMPARE(session.selectedLine(), 1);
+    QCOMPARE(session.shop.find<CaptionLabel>("RFullNLabel")->text(), u("Бета"));
 }
 
 namespace {
@@ -394,12 +404,12 @@ void TestNavigation::ctrlClickKeepsTheSelection() {
     QCOMPARE(session.title(), u("Бета"));
 }
 
-// With the focus, a dotted frame in the list's text colour marks the line the first key goes to:
-// the first line while none is selected, the selected one afterwards; without the focus, none.
+// With the focus, a frame in the window text's colour marks the line the first key goes to: the
+// first line while none is selected, the selected one afterwards; without the focus, none.
 void TestNavigation::focusMarksTheLineTheFirstKeyGoesTo() {
     Session session;
     QAbstractItemView* list = session.results();
-    const QRgb mark = list->palette().color(QPalette::Text).rgb();
+    const QRgb mark = qRgb(0, 0, 0);
     const auto markedPixels = [&](int line) {
         const QImage shown = list->viewport()->grab().toImage();
         const int top = list->visualRect(list->model()->index(line, 0)).top();

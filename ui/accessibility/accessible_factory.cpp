@@ -2,8 +2,12 @@
 
 #include "ui/accessibility/caption_accessible.h"
 #include "ui/accessibility/combo_box_accessible.h"
-#include "ui/accessibility/result_list_accessible.h"
+#include "ui/accessibility/item_list_accessible.h"
+#include "ui/accessibility/page_accessible.h"
+#include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/genre_check_list.h"
+#include "ui/widgets/page_widget.h"
 #include "ui/widgets/result_list_view.h"
 #include "ui/widgets/typed_text_combo_box.h"
 
@@ -13,8 +17,15 @@ namespace tamvelor {
 namespace {
 
 QAccessibleInterface* createInterface(const QString& /*className*/, QObject* object) {
+    // A window to a screen reader, which looks for the active window among an application's frames.
+    if (auto* window = qobject_cast<TForm1*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* list = qobject_cast<ResultListView*>(object))
-        return new ResultListAccessible(list);
+        return new ItemListAccessible(list);
+    if (auto* list = qobject_cast<GenreCheckList*>(object))
+        return new ItemListAccessible(list);
+    if (auto* page = qobject_cast<PageWidget*>(object))
+        return new PageAccessible(page);
     if (auto* caption = qobject_cast<CaptionLabel*>(object))
         return new CaptionAccessible(caption);
     if (auto* box = qobject_cast<TypedTextComboBox*>(object))

@@ -31,3 +31,26 @@ QAccessible::State CaptionAccessible::state() const {
 }
 
 } // namespace tamvelor
+
+namespace tamvelor {
+
+QStringList CaptionAccessible::actionNames() const {
+    if (!label()->isLink())
+        return QAccessibleWidget::actionNames();
+    return {pressAction(), setFocusAction()};
+}
+
+void CaptionAccessible::doAction(const QString& actionName) {
+    if (label()->isLink() && actionName == pressAction())
+        emit label()->clicked();
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+QStringList CaptionAccessible::keyBindingsForAction(const QString& actionName) const {
+    if (label()->isLink() && actionName == pressAction())
+        return {QStringLiteral("Enter")};
+    return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+} // namespace tamvelor

@@ -1,6 +1,7 @@
 #include "ui/widgets/caption_label.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,10 +30,7 @@ void CaptionLabel::setCaption(const QString& text) {
 
 void CaptionLabel::setLink(bool link) {
     m_link = link;
-    if (link)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void CaptionLabel::adjustToText() {
@@ -76,6 +74,17 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
     m_pressed = false;
     if (click)
         emit clicked();
+}
+
+void CaptionLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_link && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 // The second press of a double click is no second click.

@@ -20,7 +20,9 @@ public:
     // Replaces the whole text; an auto-sized label then takes the size of the new text.
     void setCaption(const QString& text);
     bool isAutoSized() const { return m_sizing == Sizing::Auto; }
-    // A link shows the hand pointer and is presented to assistive technology as a link.
+    // A link takes the focus from the Tab key (never from a click), answers Enter and Space as a
+    // click, and is presented to assistive technology as a link. The pointer over it is a
+    // separate matter: setCursor.
     void setLink(bool link);
     bool isLink() const { return m_link; }
     // What the label shows: its text, or its text cut short where it meets its parent's edge.
@@ -34,6 +36,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

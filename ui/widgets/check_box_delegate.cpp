@@ -5,9 +5,12 @@
 
 namespace tamvelor {
 
+// The list draws its own focus mark; the style's dotted one is too faint on mauve.
 void CheckBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
-    QStyleOptionViewItem item = option;
+    QStyleOptionViewItem unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, unfocused, index);
+    QStyleOptionViewItem item = unfocused;
     initStyleOption(&item, index);
     const QWidget* view = option.widget;
     QStyle* style = view ? view->style() : QApplication::style();

@@ -1,7 +1,9 @@
 #include "ui/widgets/genre_check_list.h"
 
+#include "ui/accessibility/item_list_accessible.h"
 #include "ui/widgets/check_box_delegate.h"
 
+#include <QPainter>
 #include <QScopedValueRollback>
 
 namespace tamvelor {
@@ -20,8 +22,15 @@ GenreCheckList::GenreCheckList(int columns, int itemHeight, QWidget* parent)
     setItemDelegate(new CheckBoxDelegate(this));
     updateGrid();
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int line = row(item);
+        const bool ticked = item->checkState() == Qt::Checked;
+        const auto told = static_cast<std::size_t>(line);
+        if (told >= m_toldChecks.size() || m_toldChecks[told] == ticked)
+            return;
+        m_toldChecks[told] = ticked;
+        notifyLineChecked(this, line);
         if (!m_programIsSetting)
-            emit clickCheck(row(item));
+            emit clickCheck(line);
     });
 }
 
@@ -33,6 +42,7 @@ void GenreCheckList::setItems(const QStringList& items) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    m_toldChecks.assign(static_cast<std::size_t>(count()), false);
     // Gives every new item the size of a grid cell.
     updateGrid();
 }
@@ -53,6 +63,53 @@ std::vector<bool> GenreCheckList::checkStates() const {
     for (int k = 0; k < count(); ++k)
         states[static_cast<std::size_t>(k)] = isChecked(k);
     return states;
+}
+
+// The item views' own focus and selection events are left out: a screen reader hears the item.
+void GenreCheckList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        notifyLineFocused(this, current.row());
+}
+
+void GenreCheckList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    for (const QModelIndex& index : deselected.indexes())
+        notifyLineSelected(this, index.row(), false);
+    for (const QModelIndex& index : selected.indexes())
+        notifyLineSelected(this, index.row(), true);
+}
+
+// Coming back to the list, a screen reader hears the current genre after the list itself.
+void GenreCheckList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                notifyLineFocused(this, currentIndex().row());
+        },
+        Qt::QueuedConnection);
+}
+
+void GenreCheckList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+// While the list holds the focus a frame in the window text's colour marks the current genre:
+// it stands out from the list's mauve and from the selection alike.
+void GenreCheckList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    const QRect cell = visualRect(currentIndex()).adjusted(0, 0, -1, -1);
+    if (!cell.isValid() || !viewport()->rect().intersects(cell))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.drawRect(cell);
 }
 
 void GenreCheckList::resizeEvent(QResizeEvent* event) {

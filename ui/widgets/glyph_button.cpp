@@ -1,5 +1,6 @@
 #include "ui/widgets/glyph_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTransform>
 
@@ -10,8 +11,20 @@ namespace tamvelor {
 
 GlyphButton::GlyphButton(QWidget* parent)
     : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab for those who use no mouse, never by a click, which leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+}
+
+// Space presses the button as for every button; Enter does too.
+void GlyphButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void GlyphButton::setGlyph(const QImage& glyph, const QPainterPath& outline) {

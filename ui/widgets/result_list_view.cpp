@@ -1,6 +1,7 @@
 #include "ui/widgets/result_list_view.h"
 
-#include <QAccessible>
+#include "ui/accessibility/item_list_accessible.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,24 +26,6 @@ ResultListView::ResultListView(int lineHeight, QWidget* parent)
     setCornerButtonEnabled(false);
     // Tab leaves the list for the next control instead of walking its cells.
     setTabKeyNavigation(false);
-}
-
-void ResultListView::setModel(QAbstractItemModel* model) {
-    QTableView::setModel(model);
-    ++m_linesGeneration;
-    if (!model)
-        return;
-    const auto replaced = [this] {
-        ++m_linesGeneration;
-    };
-    connect(model, &QAbstractItemModel::modelReset, this, replaced);
-    connect(model, &QAbstractItemModel::rowsInserted, this, replaced);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, replaced);
-    connect(model, &QAbstractItemModel::layoutChanged, this, replaced);
-}
-
-int ResultListView::lineCount() const {
-    return model() ? model()->rowCount(rootIndex()) : 0;
 }
 
 int ResultListView::wholeLinesShown() const {
@@ -113,14 +96,20 @@ QItemSelectionModel::SelectionFlags ResultListView::selectionCommand(const QMode
     return command;
 }
 
-// Assistive technology follows the current line as the focused item of the list.
+// Assistive technology follows the current line as the focused item of the list. The table's own
+// events are left out: they number the cells of a table with headers, not the lines of a list.
 void ResultListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
-        return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(current.row());
-    QAccessible::updateAccessibility(&focus);
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        notifyLineFocused(this, current.row());
+}
+
+void ResultListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    for (const QModelIndex& index : deselected.indexes())
+        notifyLineSelected(this, index.row(), false);
+    for (const QModelIndex& index : selected.indexes())
+        notifyLineSelected(this, index.row(), true);
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -132,11 +121,20 @@ void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {
 // Qt makes the first line current when the list gains the focus, so that the first arrow key
 // would go to the second line. With nothing selected the list keeps no current line, and the
 // first arrow key selects the first.
+// Coming back to the list, a screen reader hears the selected line after the list itself, whose
+// focus is told only once this handler has run.
 void ResultListView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     if (selectionModel() && !selectionModel()->hasSelection())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     viewport()->update();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                notifyLineFocused(this, currentIndex().row());
+        },
+        Qt::QueuedConnection);
 }
 
 void ResultListView::focusOutEvent(QFocusEvent* event) {
@@ -144,8 +142,9 @@ void ResultListView::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-// While the list holds the focus a dotted frame marks the current line, or the first line while
-// none is current, where the first key will go.
+// While the list holds the focus a frame marks the current line, or the first line while none is
+// current, where the first key will go. It is drawn in the window text's colour, which stands out
+// from the list's mauve and from the selection (the white of the titles would not).
 void ResultListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (!hasFocus() || !model() || model()->rowCount(rootIndex()) == 0)
@@ -156,8 +155,7 @@ void ResultListView::paintEvent(QPaintEvent* event) {
     if (!line.isValid() || !viewport()->rect().intersects(line))
         return;
     QPainter painter(viewport());
-    QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
-    painter.setPen(pen);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.drawRect(line);
 }
 

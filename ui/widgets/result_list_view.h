@@ -2,8 +2,6 @@
 
 #include <QTableView>
 
-#include <cstdint>
-
 namespace tamvelor {
 
 // The result list: single selection, lines of one height. A table of one column underneath,
@@ -19,12 +17,6 @@ class ResultListView : public QTableView {
 public:
     ResultListView(int lineHeight, QWidget* parent);
 
-    void setModel(QAbstractItemModel* model) override;
-    int lineCount() const;
-    // Changes whenever the lines are replaced, so that what was said about the old lines (their
-    // accessible interfaces) can be dropped.
-    std::uint64_t linesGeneration() const { return m_linesGeneration; }
-
 signals:
     // Anywhere on the list, also below its last line or on an empty list.
     void dblClick();
@@ -38,13 +30,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     // Lines that fit whole in the visible part of the list.
     int wholeLinesShown() const;
 
     int m_lineHeight;
-    std::uint64_t m_linesGeneration = 0;
 };
 
 } // namespace tamvelor

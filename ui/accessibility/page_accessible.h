@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace tamvelor {
+
+class PageWidget;
+
+// A page as a panel; while another page covers it, it is invisible and has no elements.
+class PageAccessible : public QAccessibleWidget {
+public:
+    explicit PageAccessible(PageWidget* page);
+
+    QAccessible::State state() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+private:
+    bool isCovered() const;
+};
+
+} // namespace tamvelor
