@@ -21,12 +21,17 @@
 #endif
 
 #ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
+#include <QComboBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <vector>
 #endif
 
 namespace tamvelor {
@@ -50,11 +55,12 @@ Platform::AccessibilityObserver& accessibilityObserver() {
 #ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
 
 // What has the keyboard focus as assistive technology sees it: the focused widget, or the item
-// of a list that is current in it.
-QAccessibleInterface* focusedInterface() {
+// of a list that is current in it. An editable box is two objects to a screen reader, the box
+// and its text field, and the reader follows whichever it last heard of: both are named.
+std::vector<QAccessibleInterface*> focusedInterfaces() {
     QWidget* focused = QApplication::focusWidget();
     if (!focused)
-        return nullptr;
+        return {};
     QAccessibleInterface* found = QAccessible::queryAccessibleInterface(focused);
     for (int depth = 0; found && depth < 4; ++depth) {
         QAccessibleInterface* inner = found->focusChild();
@@ -62,7 +68,13 @@ QAccessibleInterface* focusedInterface() {
             break;
         found = inner;
     }
-    return found;
+    std::vector<QAccessibleInterface*> interfaces;
+    if (found)
+        interfaces.push_back(found);
+    if (auto* box = qobject_cast<QComboBox*>(focused); box && box->lineEdit())
+        if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(box->lineEdit()); field != found)
+            interfaces.push_back(field);
+    return interfaces;
 }
 
 // An object as AT-SPI names it in its events: the bus name of the application and a path.
@@ -118,6 +130,23 @@ void sayOnAccessibilityBus(QAccessibleInterface* focused, const QString& text) {
     bus.send(change);
 }
 
+// A choice from the publisher box's list runs the search while the list is closing: the window is
+// active again only once the system has said so, and a screen reader hears the window's focus
+// anew then. The count waits for it, or it would go to the closed list.
+void sayToTheFocus(const QString& text, int attempt) {
+    constexpr int kAttempts = 5;
+    constexpr int kWaitMs = 100;
+    QWidget* focused = QApplication::focusWidget();
+    const bool settled = !QApplication::activePopupWidget() && focused && focused->isActiveWindow() &&
+                         QGuiApplication::focusWindow() == focused->window()->windowHandle();
+    if (!settled && attempt < kAttempts) {
+        QTimer::singleShot(kWaitMs, qApp, [text, attempt] { sayToTheFocus(text, attempt + 1); });
+        return;
+    }
+    for (QAccessibleInterface* interface : focusedInterfaces())
+        sayOnAccessibilityBus(interface, text);
+}
+
 #endif
 
 #ifdef Q_OS_WIN
@@ -168,7 +197,7 @@ void Platform::announce(QObject* source, const QString& text) {
     if (!QAccessible::isActive())
         return;
 #ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
-    sayOnAccessibilityBus(focusedInterface(), text);
+    sayToTheFocus(text, 0);
 #endif
 #ifdef Q_OS_WIN
     sayThroughUiAutomation(source, text);

@@ -22,7 +22,8 @@ import time
 import tty
 
 # Three discs: the first two from the publisher the window starts with. No text of a disc holds
-# "ал" but the first title, so typing "ал" finds one disc.
+# "ал" but the first title, so typing "ал" finds one disc; only the third disc's publisher holds
+# "Oth".
 CATALOGUE = [
     ["1", "101", "Альфа-квест", "Alpha Quest", "Квест", "Загадки острова.", "Остров и маяк.",
      "Windows XP", "1", "100", "Vorive", "Orbital Forge", ""],
@@ -186,6 +187,9 @@ def session(program, work):
 
         keys("Tab")
         log.wait_for("the publisher box is named by its caption", "Издатель", "Выберите издателя")
+        keys("ctrl+a")
+        type_text("Oth")
+        log.wait_for("a publisher typed is answered with the count", "Найдено дисков: 1")
         keys("Tab")
         log.wait_for("the rules link", "Правила заказа", "ссылка")
         keys("Tab")
