@@ -173,6 +173,10 @@ def session(program, work):
         log.wait_for("End reads the last title", "Гамма-стратегия")
         keys("Page_Up")
         log.wait_for("PgUp reads the first title again", "Альфа-квест")
+        keys("Page_Down")
+        log.wait_for("PgDn reads the last title again", "Гамма-стратегия")
+        keys("Home")
+        log.wait_for("Home reads the first title", "Альфа-квест")
         keys("Down")
         log.wait_for("Down reads the second title", "Бета-гонки")
 
