@@ -342,11 +342,16 @@ void TestAccessibility::detailsPageTakesTheFocus() {
     QCOMPARE(searchPage->childCount(), 0);
     QVERIFY(!inTree(&session.shop.window(), "RNEdit"));
     QVERIFY(inTree(&session.shop.window(), "LoDescRE"));
+    for (const char* covered : {"LB1", "ChLB1", "VendCB", "Label15", "GnrCntLbl"})
+        QVERIFY2(QAccessible::queryAccessibleInterface(session.shop.find<QWidget>(covered))->state().invisible,
+                 covered);
+    QVERIFY(QAccessible::queryAccessibleInterface(list)->child(1)->state().invisible);
 
     session.press(Qt::Key_Escape);
     QCOMPARE(session.focusName(), QString("LB1"));
     QVERIFY(!searchPage->state().invisible);
     QVERIFY(inTree(&session.shop.window(), "RNEdit"));
+    QVERIFY(!QAccessible::queryAccessibleInterface(list)->state().invisible);
     QCOMPARE(listener.focused(), QStringList{u("Бета")});
 }
 

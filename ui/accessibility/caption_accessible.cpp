@@ -1,6 +1,7 @@
 #include "ui/accessibility/caption_accessible.h"
 
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/page_widget.h"
 
 namespace tamvelor {
 
@@ -25,7 +26,7 @@ QString CaptionAccessible::text(QAccessible::Text kind) const {
 
 QAccessible::State CaptionAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    if (isBlank())
+    if (isBlank() || isOnCoveredPage(widget()))
         state.invisible = true;
     return state;
 }

@@ -14,6 +14,7 @@ public:
     explicit ComboBoxAccessible(TypedTextComboBox* box);
 
     QString text(QAccessible::Text kind) const override;
+    QAccessible::State state() const override;
 };
 
 } // namespace tamvelor

@@ -1,5 +1,7 @@
 #include "ui/accessibility/item_line_accessible.h"
 
+#include "ui/widgets/page_widget.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QWidget>
@@ -82,7 +84,7 @@ QAccessible::State ItemLineAccessible::state() const {
         state.checkable = true;
         state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     }
-    if (!m_view->isVisible()) {
+    if (!m_view->isVisible() || isOnCoveredPage(m_view)) {
         state.invisible = true;
     } else if (!m_view->viewport()->rect().intersects(m_view->visualRect(m_index))) {
         state.offscreen = true;

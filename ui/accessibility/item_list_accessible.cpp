@@ -2,6 +2,7 @@
 
 #include "ui/accessibility/item_line_accessible.h"
 #include "ui/platform.h"
+#include "ui/widgets/page_widget.h"
 
 #include <QAbstractItemView>
 
@@ -79,6 +80,14 @@ QAccessibleInterface* ItemListAccessible::childAt(int x, int y) const {
 QAccessibleInterface* ItemListAccessible::focusChild() const {
     const QModelIndex current = view()->currentIndex();
     return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+}
+
+// Under the open details page the list is not showing.
+QAccessible::State ItemListAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (isOnCoveredPage(view()))
+        state.invisible = true;
+    return state;
 }
 
 void notifyLineFocused(QAbstractItemView* view, int line) {

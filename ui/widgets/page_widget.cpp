@@ -21,4 +21,11 @@ void PageWidget::setCovered(bool covered) {
     Platform::tellAccessibility(&shown);
 }
 
+bool isOnCoveredPage(const QWidget* widget) {
+    for (const QWidget* above = widget; above; above = above->parentWidget())
+        if (const auto* page = qobject_cast<const PageWidget*>(above); page && page->isCovered())
+            return true;
+    return false;
+}
+
 } // namespace tamvelor

@@ -18,4 +18,7 @@ private:
     bool m_covered = false;
 };
 
+// Whether the widget lies on a page that another page covers.
+bool isOnCoveredPage(const QWidget* widget);
+
 } // namespace tamvelor
