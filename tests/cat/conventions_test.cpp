@@ -24,6 +24,9 @@ void PrintTo(const ShellCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Sources the completion script in bash; the case's text goes on inside the same quotes.
+#define BASH_WITH_COMPLETION "bash -c '. \"$DATA/../../../tools/cat/completion.bash\"; "
+
 class CatConventions : public testing::TestWithParam<ShellCase> {};
 
 // The program as a shell runs it: "-" and /dev/stdin read the standard input, every command
@@ -64,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "Перегонщик\nНайдено дисков: 2\n"},
         ShellCase{"SearchFindsNothing", "\"$CAT\" search \"$DATA/search.txt\" -t квазибарбикон", 1,
                   "Найдено дисков: 0"},
+        // The bash completion offers the commands, then the options of the command typed.
+        ShellCase{"CompletesACommand",
+                  BASH_WITH_COMPLETION "COMP_WORDS=(tamvelor-cat se); COMP_CWORD=1; _tamvelor_cat; "
+                                       "echo \"${COMPREPLY[*]}\"'",
+                  0, "search\n"},
+        ShellCase{"CompletesAnOption",
+                  BASH_WITH_COMPLETION "COMP_WORDS=(tamvelor-cat check x --m); COMP_CWORD=3; _tamvelor_cat; "
+                                       "echo \"${COMPREPLY[*]}\"'",
+                  0, "--max-findings\n"},
+        ShellCase{"CompletesOnlyTheCommandsOptions",
+                  BASH_WITH_COMPLETION
+                  "COMP_WORDS=(tamvelor-cat dump x -); COMP_CWORD=3; _tamvelor_cat; echo \"${COMPREPLY[*]}\"'",
+                  0, "-h --help -V --version -o --output\n"},
         ShellCase{"ShortOptions", "\"$CAT\" search \"$DATA/search.txt\" -g Гонки -t гон -j | tail -n 1", 0,
                   "{\"type\":\"summary\",\"count\":2}"}),
     [](const testing::TestParamInfo<ShellCase>& info) { return std::string(info.param.name); });

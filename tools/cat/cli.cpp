@@ -140,7 +140,7 @@ constexpr const char* kDumpExamples = "  tamvelor-cat dump bdcd.txt -o records.j
 constexpr const char* kSearchExamples =
     "  tamvelor-cat search bdcd.txt -t дракон\n"
     "  tamvelor-cat search bdcd.txt -p 'Бука ' -g Стратегия -g RPG\n"
-    "  tamvelor-cat search bdcd.txt --preset --json | jq -r 'select(.type == \"result\") "
+    "  tamvelor-cat search bdcd.txt --preset --json | jq -r 'select(.type == \"result\")"
     ".line'\n";
 
 } // namespace
@@ -155,7 +155,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.require_subcommand(1);
     app.allow_extras();
     app.footer(std::string("Примеры:\n") + kCheckExamples + kSearchExamples +
-               "Справка по команде: tamvelor-cat КОМАНДА --help");
+               "\nСправка по команде: tamvelor-cat КОМАНДА --help");
 
     std::string outputFile;
     const auto addOutput = [&outputFile](CLI::App* command) {
