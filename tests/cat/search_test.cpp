@@ -1,4 +1,5 @@
 #include "cat_support.h"
+#include "test_support.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -131,6 +132,46 @@ TEST(CatSearchText, PrintsTheResultLinesThenTheCount) {
     const auto unencodable = test::runCat({"search", test::catData("search.txt"), "--text", "✓"});
     EXPECT_EQ(unencodable.out, "Найдено дисков: 0\n");
     EXPECT_NE(unencodable.err.find("«✓»"), std::string::npos);
+}
+
+} // namespace
+} // namespace tamvelor::cat
+
+namespace tamvelor::cat {
+namespace {
+
+// Positions in the title order of all records, on a catalogue large enough to be searched on
+// every core, whose titles agree in their first sixteen bytes or more, are equal, empty, or one
+// the beginning of another.
+TEST(CatSearchPositions, AgreeWithTheTitleOrderOfAllRecords) {
+    const std::vector<std::string> titles = {
+        "Приключения капитана Врунгеля", "Приключения капитана",         "", "Приключения капитана Врунгеля 2", "Abc",
+        "Приключения капитана Врунгеля", "Приключения капитана Врунгелю"};
+    std::string bytes;
+    for (std::size_t r = 0; r < 10000; ++r) {
+        const std::string title = titles[r * 7919 % titles.size()];
+        bytes += test::recordLine({"0", std::to_string(r), test::cp(title), "", test::cp("Гонки"), "", "", "", "1",
+                                   "100", r % 3 == 0 ? "VORIVE " : "Other", "", ""});
+    }
+    test::TempDir dir;
+    const std::string path = dir.write("bdcd.txt", bytes).string();
+    const Catalogue catalogue = Catalogue::load(path);
+    std::vector<std::uint32_t> positionOf(catalogue.recordCount());
+    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
+        positionOf[catalogue.recordAt(p)] = p;
+
+    const auto run = test::runCat({"search", path, "--preset", "--json"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const auto lines = run.outLines();
+    ASSERT_EQ(lines.size(), 3334u + 1);
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const auto result = nlohmann::json::parse(lines[i]);
+        const auto record = static_cast<std::uint32_t>(std::stoul(result["stock_id"].get<std::string>()));
+        ASSERT_EQ(result["position"], positionOf[record]) << lines[i];
+        EXPECT_TRUE(i == 0 || positionOf[record] > previous);
+        previous = positionOf[record];
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -101,9 +103,11 @@ std::string counted(std::size_t n, std::string_view one, std::string_view few, s
     return std::to_string(n) + " " + std::string(word);
 }
 
-std::string quoted(std::string_view cp1251) {
-    return quotedText(cp1251);
-}
+// Looks a text up in a map of strings without making a string of it.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // The lines of a group besides `own`, the first few named: a thousand discs with one StockId
 // must not make a thousand findings of a thousand numbers each.
@@ -208,120 +212,355 @@ private:
     std::vector<std::string_view> m_fields;
 };
 
+// Where a finding goes among those of its line: the order in which they are told.
+enum class Phase : std::uint8_t {
+    ByteOrderMark,
+    Encoding,
+    SplitRecord,
+    Line,
+    Collision,
+    DuplicateTitle,
+    Genre,
+    Vendor,
+    Trailing,
+};
+
+// Findings that a line of a split record would give read alone, and that the record's one
+// finding replaces.
+bool followsFromASplit(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::SeparatorCount:
+    case FindingKind::EmptyTitles:
+    case FindingKind::StockIdNotNumber:
+    case FindingKind::StockIdCollision:
+    case FindingKind::GenreNotFound:
+    case FindingKind::VendorNotFound:
+    case FindingKind::PriceNotNumber:
+    case FindingKind::NumCdNotNumber:
+    case FindingKind::TitleBlanks:
+    case FindingKind::DuplicateTitle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every publisher and no search text: only the genre items ticked narrow the run.
+FilterQuery everyPublisherQuery(std::vector<bool> genreTicked) {
+    FilterQuery query;
+    query.publisher = std::string(allPublishersText());
+    query.text = std::string();
+    query.genreTicked = std::move(genreTicked);
+    return query;
+}
+
+FilterQuery publisherQuery(std::string publisher) {
+    FilterQuery query = everyPublisherQuery({true});
+    query.publisher = std::move(publisher);
+    return query;
+}
+
+// A text kept for a finding told at the end: no more of it than a quote shows.
+std::string_view cutForQuote(std::string_view text) {
+    return text.substr(0, kQuotedChars + 1);
+}
+
+// Short texts kept one after another in blocks that never move, so that keeping a million of
+// them copies none twice.
+class TextStore {
+public:
+    // Texts longer than a block holds are cut; the store keeps quotes' worth of text.
+    void add(std::string_view text) {
+        text = text.substr(0, 0xFFFF);
+        if (m_blocks.empty() || m_used + text.size() > kBlock) {
+            m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            m_used = 0;
+        }
+        std::memcpy(m_blocks.back().get() + m_used, text.data(), text.size());
+        m_refs.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 40) |
+                         (static_cast<std::uint64_t>(m_used) << 16) | text.size());
+        m_used += text.size();
+    }
+    std::string_view operator[](std::size_t k) const {
+        const std::uint64_t ref = m_refs[k];
+        return {m_blocks[ref >> 40].get() + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
+    }
+    void reserve(std::size_t count) { m_refs.reserve(count); }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::vector<std::uint64_t> m_refs; // block, offset and size of each text
+};
+
+// The checker reads the file line by line, as it comes, and keeps of each line only what the
+// findings told at the end need: its separator count, its StockId and its titles. So it holds
+// neither the file nor an index of it, and reads a pipe as well as a file.
 class Checker {
 public:
-    Checker(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers)
-        : m_bytes(catalogue.bytes())
-        , m_genres(genres)
-        , m_publishers(publishers)
-        , m_catalogue(catalogue) {
-        m_trailing = m_bytes.substr(static_cast<std::size_t>(m_catalogue.consumedBytes()));
-        m_emptyLine.resize(lineCount());
-        for (std::uint32_t r = 0; r < lineCount(); ++r)
-            m_emptyLine[r] = m_catalogue.line(r).empty() || m_catalogue.line(r) == "\r";
-        m_utf8Line.assign(lineCount(), false);
-        findSplitRecords();
+    Checker(const ItemList& genres, const ItemList& publishers)
+        : m_genres(genres) {
+        // A record passes a run with several items ticked when any of them finds it, so one
+        // rule with every item ticked finds what the items ticked one by one would; item 0
+        // would switch the criterion off.
+        if (!genres.empty()) {
+            std::vector<bool> ticked(genres.size(), true);
+            ticked[0] = false;
+            m_genreRule = std::make_unique<FilterRule>(everyPublisherQuery(std::move(ticked)), makeGenreKeys(genres));
+        }
+        // The genre criterion is switched off by a ticked all-genres item, whatever the list.
+        const std::vector<std::string> noGenreKeys = makeGenreKeys(ItemList{std::string()});
+        for (const std::string& item : publishers) {
+            if (item == allPublishersText() || item == choosePublisherText())
+                continue; // these mean "no publisher criterion" and find every disc
+            PublisherItem entry{item, std::make_unique<FilterRule>(publisherQuery(item), noGenreKeys), nullptr};
+            // The usual slip is a Vendor that ends with the name, while the item asks for a
+            // blank after it: the item without its trailing blanks tells whether it would find it.
+            const std::size_t last = item.find_last_not_of(' ');
+            if (last != std::string::npos && last + 1 < item.size())
+                entry.withoutBlank =
+                    std::make_unique<FilterRule>(publisherQuery(item.substr(0, last + 1)), noGenreKeys);
+            m_publishers.push_back(std::move(entry));
+        }
     }
 
-    CheckReport run() {
-        // Every other finding in such a file would follow from its encoding alone.
-        if (const auto utf16 = utf16Name(m_bytes)) {
-            add(0, FindingKind::Utf16Text,
+    // The first bytes of the file (64 KiB, or all of a shorter file): false when they show a
+    // file in UTF-16, told once, for every other finding in it would follow from that alone.
+    bool start(std::string_view head) {
+        if (const auto utf16 = utf16Name(head)) {
+            add(0, FindingKind::Utf16Text, Phase::Encoding,
                 "файл записан в " + *utf16 +
                     ", а не в Windows-1251: каждый знак занимает в нём два байта, и программа не прочтёт "
                     "ни одной записи как следует");
-            return {m_catalogue.recordCount(), std::move(m_findings)};
+            return false;
         }
-        checkEncoding();
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (m_emptyLine[r] && m_fragment[r])
-                continue; // an empty paragraph of a split record
-            if (m_emptyLine[r]) {
-                add(r, FindingKind::SeparatorCount,
-                    "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
-                    "появляется пустая строка");
-                continue;
-            }
-            if (m_splitEnd[r] > r)
-                reportSplitRecord(r);
-            checkLayout(r);
-            checkQuestionMarks(r);
-            if (m_fragment[r])
-                continue;
-            checkTitles(r);
-            checkStockIdText(r);
-            checkContent(r);
+        if (head.starts_with(kUtf8Bom))
+            add(0, FindingKind::ByteOrderMark, Phase::ByteOrderMark,
+                "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +
+                    cp1251ToUtf8("\xEF \xBB \xBF") + " в начале поля Field0 первой строки");
+        return true;
+    }
+
+    // Room for the lines a file of this size holds in the usual case, taken before they come.
+    void expectBytes(std::uint64_t bytes) {
+        const auto lines = static_cast<std::size_t>(bytes / 512 + 1024);
+        m_emptyLine.reserve(lines);
+        m_separators.reserve(lines);
+        m_stockIds.reserve(lines);
+        m_titleHashes.reserve(lines);
+        m_titles.reserve(2 * lines);
+    }
+
+    // One line, its LF left out.
+    void line(std::string_view text) {
+        const std::size_t r = m_lines++;
+        const bool empty = text.empty() || text == "\r";
+        m_emptyLine.push_back(empty);
+        const std::size_t separators = empty ? 0 : countSeparators(text);
+        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(separators, 255)));
+        std::string_view fields[Creator + 1];
+        splitFirstFields(text, fields, Creator + 1);
+        m_stockIds.push_back(stockIdValue(fields[StockId]));
+        // Most StockIds are written as their value is; only the others are kept as written.
+        if (fields[StockId].size() > 10 || fields[StockId] != std::to_string(m_stockIds.back()))
+            m_stockIdTexts.emplace(r, cutForQuote(fields[StockId]));
+        m_titleHashes.push_back(empty || (fields[RusName].empty() && fields[EngName].empty())
+                                    ? 0
+                                    : titleHash(fields[RusName], fields[EngName]));
+        m_titles.add(cutForQuote(fields[RusName]));
+        m_titles.add(cutForQuote(fields[EngName]));
+        if (empty) {
+            add(r, FindingKind::SeparatorCount, Phase::Line,
+                "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
+                "появляется пустая строка");
+            return;
         }
+        const bool utf8 = checkEncoding(r, text, fields);
+        checkLayout(r, text, separators, utf8);
+        checkQuestionMarks(r, text, utf8);
+        checkTitles(r, fields);
+        checkStockIdText(r, fields[StockId]);
+        checkContent(r, text, fields);
+        checkGenre(r, fields[Genre]);
+        checkVendor(r, fields[Vendor]);
+    }
+
+    // The bytes after the last LF; `records` counts the lines when start() found UTF-16.
+    CheckReport finish(std::size_t trailingBytes, bool trailingCr, std::optional<std::size_t> records = {}) {
+        if (records)
+            return {static_cast<std::uint32_t>(*records), takeFindings()};
+        reportUtf8Lines();
+        findSplitRecords();
         checkStockIdCollisions();
         checkDuplicateTitles();
-        checkGenres();
-        checkVendors();
-        checkTrailingBytes();
-        std::stable_sort(m_findings.begin(), m_findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        return {m_catalogue.recordCount(), std::move(m_findings)};
+        if (trailingBytes > 0) {
+            std::string message = counted(trailingBytes, "байт", "байта", "байт") +
+                                  " после последнего перевода строки (LF) не образуют записи и не читаются";
+            if (m_lines == 0 && trailingCr)
+                message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не "
+                           "видит ни одной записи";
+            else
+                message += " (если это запись, допишите после неё перевод строки)";
+            add(m_lines, FindingKind::TrailingBytes, Phase::Trailing, std::move(message));
+        }
+        return {static_cast<std::uint32_t>(m_lines), takeFindings()};
     }
 
 private:
-    // Every LF ends a line and a record, so lines and records are numbered alike.
-    std::uint32_t lineCount() const { return m_catalogue.recordCount(); }
+    struct Pending {
+        Finding finding;
+        Phase phase;
+    };
+    struct PublisherItem {
+        std::string text;
+        std::unique_ptr<FilterRule> rule;
+        std::unique_ptr<FilterRule> withoutBlank;
+    };
+    struct VendorAnswer {
+        bool found = false;
+        std::optional<std::size_t> foundWithoutBlank; // the first item that would
+    };
 
-    void add(std::size_t record, FindingKind kind, std::string message, int field = kNoField) {
-        m_findings.push_back({record + 1, kind, std::move(message), field});
+    void add(std::size_t record, FindingKind kind, Phase phase, std::string message, int field = kNoField) {
+        m_findings.push_back({{record + 1, kind, std::move(message), field}, phase});
     }
 
-    // Lines that are one record split by line breaks inside its fields: from a line with fewer
-    // than twelve separators, the lines after it whose separators make up the twelve when the
-    // lines are joined (lines without any, such as an empty paragraph, in between). Each such
-    // line, read on its own, would give a finding of every kind; the cause is told once.
-    void findSplitRecords() {
-        m_separators.resize(lineCount());
-        m_fragment.assign(lineCount(), false);
-        m_splitEnd.assign(lineCount(), 0);
-        for (std::uint32_t r = 0; r < lineCount(); ++r)
-            m_separators[r] = m_emptyLine[r] ? 0 : countSeparators(m_catalogue.line(r));
-        for (std::uint32_t first = 0; first < lineCount(); ++first) {
-            if (m_emptyLine[first] || m_separators[first] == 0 || m_separators[first] >= kSeparatorsPerRecord)
-                continue;
-            std::size_t joined = m_separators[first];
-            std::uint32_t last = first + 1;
-            for (; last < lineCount() && joined < kSeparatorsPerRecord; ++last) {
-                if (m_separators[last] >= kSeparatorsPerRecord)
-                    break;
-                joined += m_separators[last];
-                if (joined == kSeparatorsPerRecord)
-                    break;
-            }
-            if (last >= lineCount() || joined != kSeparatorsPerRecord)
-                continue;
-            m_splitEnd[first] = last;
-            for (std::uint32_t r = first; r <= last; ++r)
-                m_fragment[r] = true;
-            first = last;
-        }
+    std::string stockIdText(std::size_t r) const {
+        const auto written = m_stockIdTexts.find(r);
+        return written != m_stockIdTexts.end() ? written->second : std::to_string(m_stockIds[r]);
+    }
+    std::string_view rusName(std::size_t r) const { return m_titles[2 * r]; }
+    std::string_view engName(std::size_t r) const { return m_titles[2 * r + 1]; }
+
+    static std::uint64_t titleHash(std::string_view rus, std::string_view eng) {
+        const std::uint64_t a = std::hash<std::string_view>{}(rus);
+        const std::uint64_t b = std::hash<std::string_view>{}(eng);
+        // Never 0, which stands for no title.
+        return (a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2))) | 1;
     }
 
-    void reportSplitRecord(std::uint32_t first) {
-        const std::uint32_t last = m_splitEnd[first];
-        // Each line ends inside the field its separators reach.
-        std::vector<int> fields;
-        std::size_t joined = 0;
-        for (std::uint32_t r = first; r < last; ++r) {
-            joined += m_separators[r];
-            if (fields.empty() || fields.back() != static_cast<int>(joined))
-                fields.push_back(static_cast<int>(joined));
+    std::vector<Finding> takeFindings() {
+        std::stable_sort(m_findings.begin(), m_findings.end(), [](const Pending& a, const Pending& b) {
+            return a.finding.line != b.finding.line ? a.finding.line < b.finding.line : a.phase < b.phase;
+        });
+        std::vector<Finding> findings;
+        findings.reserve(m_findings.size());
+        for (Pending& pending : m_findings) {
+            const std::size_t r = pending.finding.line - 1;
+            // Told once for the whole record instead.
+            if (r < m_fragment.size() && m_fragment[r] && followsFromASplit(pending.finding.kind))
+                continue;
+            findings.push_back(std::move(pending.finding));
         }
-        std::string where;
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            where += (k == 0 ? "" : k + 1 == fields.size() ? " и " : ", ") + fieldLabel(fields[k]);
-        const std::size_t lines = last - first + 1;
-        add(first, FindingKind::SplitRecord,
-            std::string(lines - 1 == 1 ? "перевод строки (LF) внутри " : "переводы строки (LF) внутри ") +
-                (fields.size() == 1 ? "поля " : "полей ") + where + " разбили одну запись на строки " +
-                std::to_string(first + 1) + "–" + std::to_string(last + 1) + ": программа читает их как " +
-                counted(lines, "запись", "записи", "записей") +
-                " со сдвинутыми и пустыми полями; уберите переводы строки из поля, и запись станет одной строкой",
-            fields.front());
+        return findings;
+    }
+
+    // A garbled text as the window would show it, cut short.
+    static std::string sampleOf(std::string_view text, const std::string_view* fields) {
+        std::string_view sample = fields[RusName];
+        if (!hasHighByte(sample)) {
+            std::vector<std::string_view> all;
+            splitFields(text, all);
+            const auto found = std::find_if(all.begin(), all.end(), hasHighByte);
+            sample = found != all.end() ? *found : text;
+        }
+        return quotedText(sample, kSampleBytes);
+    }
+
+    // Whether the line is UTF-8; such lines are told at the end, once for a file saved whole in
+    // UTF-8, line by line for lines pasted from elsewhere.
+    bool checkEncoding(std::size_t r, std::string_view text, const std::string_view* fields) {
+        if (r == 0 && text.starts_with(kUtf8Bom))
+            text.remove_prefix(kUtf8Bom.size());
+        if (!hasHighByte(text))
+            return false;
+        ++m_linesWithLetters;
+        if (!isValidUtf8(text))
+            return false;
+        m_utf8Lines.push_back({r, sampleOf(text, fields)});
+        return true;
+    }
+
+    void reportUtf8Lines() {
+        if (m_utf8Lines.size() > 1 && m_utf8Lines.size() == m_linesWithLetters) {
+            add(m_utf8Lines.front().first, FindingKind::Utf8Text, Phase::Encoding,
+                "файл записан в UTF-8, а не в Windows-1251 (так записаны все " +
+                    counted(m_utf8Lines.size(), "строка", "строки", "строк") +
+                    " с буквами вне латиницы): русский текст покажется чужими знаками, например " +
+                    m_utf8Lines.front().second);
+            return;
+        }
+        for (const auto& [r, sample] : m_utf8Lines)
+            add(r, FindingKind::Utf8Text, Phase::Encoding,
+                "строка записана в UTF-8, а не в Windows-1251: её русский текст покажется чужими знаками, например " +
+                    sample);
+    }
+
+    // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
+    void checkLayout(std::size_t r, std::string_view text, std::size_t separators, bool utf8) {
+        if (separators < kSeparatorsPerRecord) {
+            const std::size_t shift = kSeparatorsPerRecord - separators;
+            const std::string emptyFields =
+                shift == 1 ? "поле Field0 пусто" : "поля Field0–" + fieldName(static_cast<int>(shift - 1)) + " пусты";
+            add(r, FindingKind::SeparatorCount, Phase::Line,
+                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
+                    " «&&» вместо 12: каждая часть строки сдвинута на " + counted(shift, "поле", "поля", "полей") +
+                    " дальше — первая часть читается как " + fieldName(static_cast<int>(shift)) + ", а " + emptyFields);
+        } else if (separators > kSeparatorsPerRecord) {
+            const std::size_t extra = separators - kSeparatorsPerRecord;
+            add(r, FindingKind::SeparatorCount, Phase::Line,
+                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
+                    " «&&» вместо 12: лишние не делят строку, и последние " +
+                    counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
+        }
+
+        const std::size_t nul = text.find('\0');
+        const std::size_t readEnd = std::min(nul, text.size());
+        const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
+        const std::size_t byte98 = utf8 ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
+        if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
+            return;
+
+        const SplitLine split(text);
+        for (const SplitLine::CrBreak& cr : split.crBreaks())
+            add(r, FindingKind::StrayCarriageReturn, Phase::Line,
+                "символ CR (0x0D) на позиции " + std::to_string(cr.at + 1) + " разрывает поле " + fieldName(cr.broken) +
+                    ": текст после него читается как " + fieldName(cr.broken + 1) +
+                    ", и все следующие поля сдвигаются на одно дальше",
+                cr.broken);
+        if (nul != std::string_view::npos) {
+            const int cut = split.fieldEndingAt(nul);
+            const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
+                                     ? cut
+                                     : static_cast<int>(split.fieldCount());
+            std::string message = "байт NUL (0x00) на позиции " + std::to_string(nul + 1) + " обрывает поле " +
+                                  fieldName(lostFrom) + ": всё, что стоит в строке дальше, не читается";
+            if (split.fieldCount() < static_cast<std::size_t>(kRequiredFields))
+                message += "; у записи остаётся " + counted(split.fieldCount(), "поле", "поля", "полей") +
+                           " из 12, недостающие читаются пустыми";
+            add(r, FindingKind::NulByte, Phase::Line, std::move(message), lostFrom);
+        }
+        if (byte98 != std::string_view::npos)
+            add(r, FindingKind::Byte98, Phase::Line,
+                "байт 0x98 на позиции " + std::to_string(byte98 + 1) + " в поле " +
+                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа",
+                split.fieldHolding(byte98));
+    }
+
+    void checkTitles(std::size_t r, const std::string_view* fields) {
+        if (fields[RusName].empty() && fields[EngName].empty())
+            add(r, FindingKind::EmptyTitles, Phase::Line,
+                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой", RusName);
+    }
+
+    void checkStockIdText(std::size_t r, std::string_view text) {
+        if (parseStockId(text).has_value())
+            return;
+        add(r, FindingKind::StockIdNotNumber, Phase::Line,
+            text.empty() ? std::string("StockId пуст: его значение 0")
+                         : "StockId " + quotedText(text) + " не число: его значение 0",
+            StockId);
     }
 
     // A plain number: digits, with at most one decimal comma or point between them.
@@ -344,30 +583,26 @@ private:
 
     // Prices, disc counts and titles as the customer will see them. A line whose fields have
     // moved is told as such: its content findings would only repeat that.
-    void checkContent(std::uint32_t r) {
-        const std::string_view text = m_catalogue.line(r);
-        if (m_separators[r] != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
+    void checkContent(std::size_t r, std::string_view text, const std::string_view* fields) {
+        if (m_separators.back() != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
             return;
         const std::size_t cr = text.find('\r');
         if (cr != std::string_view::npos && cr + 1 != text.size() && !SplitLine(text).crBreaks().empty())
             return;
-        const auto number = [&](int index, FindingKind kind, std::string_view shown) {
-            const std::string_view value = m_catalogue.field(r, index);
+        const auto number = [&](int index, FindingKind kind, const std::string& shown) {
+            const std::string_view value = fields[index];
             if (isPlainNumber(value))
                 return;
-            add(r, kind,
+            add(r, kind, Phase::Line,
                 (value.empty() ? "поле " + fieldLabel(index) + " пусто"
-                               : "поле " + fieldLabel(index) + " " + quoted(value) + " — не число") +
-                    ": ожидаются цифры, с одной десятичной запятой или точкой или без неё; окно покажет " +
-                    std::string(shown),
+                               : "поле " + fieldLabel(index) + " " + quotedText(value) + " — не число") +
+                    ": ожидаются цифры, с одной десятичной запятой или точкой или без неё; окно покажет " + shown,
                 index);
         };
-        const std::string_view numCd = m_catalogue.field(r, NumCD);
-        const std::string_view price = m_catalogue.field(r, Price);
-        number(NumCD, FindingKind::NumCdNotNumber, "«Дисков: " + terminalText(numCd) + "»");
-        number(Price, FindingKind::PriceNotNumber, "«" + terminalText(price) + " руб.»");
+        number(NumCD, FindingKind::NumCdNotNumber, "«Дисков: " + terminalText(cutForQuote(fields[NumCD])) + "»");
+        number(Price, FindingKind::PriceNotNumber, "«" + terminalText(cutForQuote(fields[Price])) + " руб.»");
         for (int index : {RusName, EngName}) {
-            const std::string_view title = m_catalogue.field(r, index);
+            const std::string_view title = fields[index];
             if (title.empty())
                 continue;
             const bool front = isBlank(title.front());
@@ -375,8 +610,8 @@ private:
             if (!front && !back)
                 continue;
             const bool whole = std::all_of(title.begin(), title.end(), isBlank);
-            add(r, FindingKind::TitleBlanks,
-                "поле " + fieldLabel(index) + " " + quoted(title) +
+            add(r, FindingKind::TitleBlanks, Phase::Line,
+                "поле " + fieldLabel(index) + " " + quotedText(title) +
                     (whole           ? " состоит из одних пробелов"
                      : front && back ? " начинается и оканчивается пробелами"
                      : front         ? " начинается с пробела"
@@ -431,10 +666,9 @@ private:
     // A '?' where a conversion to Windows-1251 put one for a character the code page lacks:
     // inside a word ("Caf?s"), beside another ("??"), or alone between blanks ("? 250").
     // A question ends a word and is followed by a blank or nothing, so it is not told.
-    void checkQuestionMarks(std::uint32_t r) {
-        const std::string_view text = m_catalogue.line(r);
+    void checkQuestionMarks(std::size_t r, std::string_view text, bool utf8) {
         std::size_t at = text.find('?');
-        if (at == std::string_view::npos || m_utf8Line[r])
+        if (at == std::string_view::npos || utf8)
             return;
         const SplitLine split(text);
         std::map<int, std::pair<std::size_t, std::size_t>> byField; // field: count, first offset
@@ -460,7 +694,7 @@ private:
             const std::size_t from = offset > 20 ? offset - 20 : 0;
             const std::string excerpt =
                 (from > 0 ? "«…" : "«") + terminalText(own.substr(from, 40)) + (from + 40 < own.size() ? "…»" : "»");
-            add(r, FindingKind::LossyQuestionMark,
+            add(r, FindingKind::LossyQuestionMark, Phase::Line,
                 "в поле " + fieldLabel(field) + " " + excerpt + " " +
                     (count == 1 ? std::string("знак «?» стоит")
                                 : counted(count, "знак «?» стоит", "знака «?» стоят", "знаков «?» стоят")) +
@@ -470,192 +704,146 @@ private:
         }
     }
 
-    // Two discs with one title look alike in the result list, and a customer cannot tell which
-    // to order.
-    void checkDuplicateTitles() {
-        std::unordered_map<std::string_view, std::vector<std::uint32_t>> byTitle;
-        std::vector<std::string_view> order;
-        std::vector<std::string> keys(lineCount());
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (m_emptyLine[r] || m_fragment[r])
-                continue;
-            const std::string_view rus = m_catalogue.field(r, RusName);
-            const std::string_view eng = m_catalogue.field(r, EngName);
-            if (rus.empty() && eng.empty())
-                continue;
-            keys[r].reserve(rus.size() + eng.size() + 1);
-            keys[r].append(rus).append(1, '\0').append(eng);
-            auto& group = byTitle[keys[r]];
-            if (group.empty())
-                order.push_back(keys[r]);
-            group.push_back(r);
+    // Lines share a few genres and publishers: each value is put to the lists once.
+    static constexpr std::size_t kRemembered = 1 << 16;
+
+    void checkGenre(std::size_t r, std::string_view genre) {
+        if (!m_genreRule)
+            return;
+        auto known = m_genreFound.find(genre);
+        if (known == m_genreFound.end()) {
+            if (m_genreFound.size() >= kRemembered)
+                m_genreFound.clear();
+            known = m_genreFound.emplace(std::string(genre), m_genreRule->genre().passes({genre})).first;
         }
-        for (std::string_view key : order) {
-            const auto& group = byTitle[key];
-            if (group.size() < 2)
-                continue;
-            std::vector<std::size_t> lines;
-            for (std::uint32_t r : group)
-                lines.push_back(r + std::size_t{1});
-            for (std::uint32_t r : group) {
-                const std::string_view rus = m_catalogue.field(r, RusName);
-                const std::string_view eng = m_catalogue.field(r, EngName);
-                add(r, FindingKind::DuplicateTitle,
-                    "то же русское название " + quoted(rus) + " и английское " + quoted(eng) + ", что в " +
-                        (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, r + 1) +
-                        ": в списке результатов эти диски не отличить друг от друга",
-                    RusName);
+        if (known->second)
+            return;
+        add(r, FindingKind::GenreNotFound, Phase::Genre,
+            (genre.empty() ? std::string("Genre пуст") : "Genre " + quotedText(genre)) +
+                ": ни один пункт списка жанров не находит диск, он виден только при " + quotedText(m_genres.front()),
+            Genre);
+    }
+
+    void checkVendor(std::size_t r, std::string_view vendor) {
+        auto known = m_vendorFound.find(vendor);
+        if (known == m_vendorFound.end()) {
+            if (m_vendorFound.size() >= kRemembered)
+                m_vendorFound.clear();
+            VendorAnswer answer;
+            for (std::size_t k = 0; k < m_publishers.size() && !answer.found; ++k) {
+                answer.found = m_publishers[k].rule->publisher().passes({vendor});
+                if (!answer.foundWithoutBlank && m_publishers[k].withoutBlank &&
+                    m_publishers[k].withoutBlank->publisher().passes({vendor}))
+                    answer.foundWithoutBlank = k;
             }
+            known = m_vendorFound.emplace(std::string(vendor), answer).first;
         }
+        const VendorAnswer& answer = known->second;
+        if (answer.found)
+            return;
+        std::string message = (vendor.empty() ? std::string("Vendor пуст") : "Vendor " + quotedText(vendor)) +
+                              ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» "
+                              "или «Выберите издателя»";
+        if (answer.foundWithoutBlank)
+            message += "; пункт " + quotedText(m_publishers[*answer.foundWithoutBlank].text) +
+                       " ищет это имя с пробелом после него";
+        add(r, FindingKind::VendorNotFound, Phase::Vendor, std::move(message), Vendor);
     }
 
-    // A garbled text as the window would show it, cut short.
-    std::string sampleOf(std::uint32_t record) const {
-        std::string_view sample = m_catalogue.field(record, RusName);
-        if (!hasHighByte(sample)) {
-            const FieldList fields = m_catalogue.fields(record);
-            const auto found = std::find_if(fields.begin(), fields.end(), hasHighByte);
-            sample = found != fields.end() ? *found : m_catalogue.line(record);
-        }
-        return quotedText(sample, kSampleBytes);
-    }
-
-    void checkEncoding() {
-        if (m_bytes.starts_with(kUtf8Bom))
-            add(0, FindingKind::ByteOrderMark,
-                "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +
-                    cp1251ToUtf8("\xEF \xBB \xBF") + " в начале поля Field0 первой строки");
-
-        std::vector<std::uint32_t> utf8Lines;
-        std::size_t linesWithLetters = 0;
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            std::string_view text = m_catalogue.line(r);
-            if (r == 0 && text.starts_with(kUtf8Bom))
-                text.remove_prefix(kUtf8Bom.size());
-            if (!hasHighByte(text))
+    // Lines that are one record split by line breaks inside its fields: from a line with fewer
+    // than twelve separators, the lines after it whose separators make up the twelve when the
+    // lines are joined (lines without any, such as an empty paragraph, in between). Each such
+    // line, read on its own, would give a finding of every kind; the cause is told once.
+    void findSplitRecords() {
+        m_fragment.assign(m_lines, false);
+        for (std::size_t first = 0; first < m_lines; ++first) {
+            if (m_emptyLine[first] || m_separators[first] == 0 || m_separators[first] >= kSeparatorsPerRecord)
                 continue;
-            ++linesWithLetters;
-            if (isValidUtf8(text)) {
-                utf8Lines.push_back(r);
-                m_utf8Line[r] = true;
+            std::size_t joined = m_separators[first];
+            std::size_t last = first + 1;
+            for (; last < m_lines && joined < kSeparatorsPerRecord; ++last) {
+                if (m_separators[last] >= kSeparatorsPerRecord)
+                    break;
+                joined += m_separators[last];
+                if (joined == kSeparatorsPerRecord)
+                    break;
             }
+            if (last >= m_lines || joined != kSeparatorsPerRecord)
+                continue;
+            for (std::size_t r = first; r <= last; ++r)
+                m_fragment[r] = true;
+            reportSplitRecord(first, last);
+            first = last;
         }
-        // A file saved whole in UTF-8 is one mistake, told once; single lines pasted from
-        // elsewhere are told one by one.
-        if (utf8Lines.size() > 1 && utf8Lines.size() == linesWithLetters) {
-            add(utf8Lines.front(), FindingKind::Utf8Text,
-                "файл записан в UTF-8, а не в Windows-1251 (так записаны все " +
-                    counted(utf8Lines.size(), "строка", "строки", "строк") +
-                    " с буквами вне латиницы): русский текст покажется чужими знаками, например " +
-                    sampleOf(utf8Lines.front()));
-            return;
-        }
-        for (std::uint32_t r : utf8Lines)
-            add(r, FindingKind::Utf8Text,
-                "строка записана в UTF-8, а не в Windows-1251: её русский текст покажется чужими знаками, например " +
-                    sampleOf(r));
+        // An empty paragraph of a split record is part of it, not an empty line of its own.
+        std::erase_if(m_findings, [&](const Pending& pending) {
+            const std::size_t r = pending.finding.line - 1;
+            return r < m_lines && m_fragment[r] && m_emptyLine[r];
+        });
     }
 
-    // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
-    void checkLayout(std::uint32_t r) {
-        const std::string_view text = m_catalogue.line(r);
-        const std::size_t separators = m_separators[r];
-        if (m_fragment[r]) {
-            // Told once for the whole record.
-        } else if (separators < kSeparatorsPerRecord) {
-            const std::size_t shift = kSeparatorsPerRecord - separators;
-            const std::string emptyFields =
-                shift == 1 ? "поле Field0 пусто" : "поля Field0–" + fieldName(static_cast<int>(shift - 1)) + " пусты";
-            add(r, FindingKind::SeparatorCount,
-                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
-                    " «&&» вместо 12: каждая часть строки сдвинута на " + counted(shift, "поле", "поля", "полей") +
-                    " дальше — первая часть читается как " + fieldName(static_cast<int>(shift)) + ", а " + emptyFields);
-        } else if (separators > kSeparatorsPerRecord) {
-            const std::size_t extra = separators - kSeparatorsPerRecord;
-            add(r, FindingKind::SeparatorCount,
-                "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
-                    " «&&» вместо 12: лишние не делят строку, и последние " +
-                    counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
+    void reportSplitRecord(std::size_t first, std::size_t last) {
+        // Each line ends inside the field its separators reach.
+        std::vector<int> fields;
+        std::size_t joined = 0;
+        for (std::size_t r = first; r < last; ++r) {
+            joined += m_separators[r];
+            if (fields.empty() || fields.back() != static_cast<int>(joined))
+                fields.push_back(static_cast<int>(joined));
         }
-
-        const std::size_t nul = text.find('\0');
-        const std::size_t readEnd = std::min(nul, text.size());
-        const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
-        const std::size_t byte98 = m_utf8Line[r] ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
-        if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
-            return;
-
-        const SplitLine split(text);
-        for (const SplitLine::CrBreak& cr : split.crBreaks())
-            add(r, FindingKind::StrayCarriageReturn,
-                "символ CR (0x0D) на позиции " + std::to_string(cr.at + 1) + " разрывает поле " + fieldName(cr.broken) +
-                    ": текст после него читается как " + fieldName(cr.broken + 1) +
-                    ", и все следующие поля сдвигаются на одно дальше",
-                cr.broken);
-        if (nul != std::string_view::npos) {
-            const int cut = split.fieldEndingAt(nul);
-            const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
-                                     ? cut
-                                     : static_cast<int>(split.fieldCount());
-            std::string message = "байт NUL (0x00) на позиции " + std::to_string(nul + 1) + " обрывает поле " +
-                                  fieldName(lostFrom) + ": всё, что стоит в строке дальше, не читается";
-            if (split.fieldCount() < static_cast<std::size_t>(kRequiredFields))
-                message += "; у записи остаётся " + counted(split.fieldCount(), "поле", "поля", "полей") +
-                           " из 12, недостающие читаются пустыми";
-            add(r, FindingKind::NulByte, std::move(message), lostFrom);
-        }
-        if (byte98 != std::string_view::npos)
-            add(r, FindingKind::Byte98,
-                "байт 0x98 на позиции " + std::to_string(byte98 + 1) + " в поле " +
-                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа",
-                split.fieldHolding(byte98));
+        std::string where;
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            where += (k == 0 ? "" : k + 1 == fields.size() ? " и " : ", ") + fieldLabel(fields[k]);
+        const std::size_t lines = last - first + 1;
+        add(first, FindingKind::SplitRecord, Phase::SplitRecord,
+            std::string(lines - 1 == 1 ? "перевод строки (LF) внутри " : "переводы строки (LF) внутри ") +
+                (fields.size() == 1 ? "поля " : "полей ") + where + " разбили одну запись на строки " +
+                std::to_string(first + 1) + "–" + std::to_string(last + 1) + ": программа читает их как " +
+                counted(lines, "запись", "записи", "записей") +
+                " со сдвинутыми и пустыми полями; уберите переводы строки из поля, и запись станет одной строкой",
+            fields.front());
     }
 
-    void checkTitles(std::uint32_t r) {
-        if (m_catalogue.field(r, RusName).empty() && m_catalogue.field(r, EngName).empty())
-            add(r, FindingKind::EmptyTitles,
-                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой", RusName);
-    }
-
-    void checkStockIdText(std::uint32_t r) {
-        const std::string_view text = m_catalogue.field(r, StockId);
-        if (parseStockId(text).has_value())
-            return;
-        add(r, FindingKind::StockIdNotNumber,
-            text.empty() ? std::string("StockId пуст: его значение 0")
-                         : "StockId " + quoted(text) + " не число: его значение 0",
-            StockId);
+    // Lines in groups of an equal key, each group's lines in file order, the groups by their
+    // first line.
+    template <typename Key>
+    static std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Key>& keys, std::optional<Key> none) {
+        std::vector<std::pair<Key, std::uint32_t>> sorted;
+        sorted.reserve(keys.size());
+        for (std::size_t r = 0; r < keys.size(); ++r)
+            if (keys[r] != none)
+                sorted.emplace_back(keys[r], static_cast<std::uint32_t>(r));
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::vector<std::size_t>> groups;
+        for (std::size_t i = 0; i < sorted.size();) {
+            std::size_t j = i + 1;
+            while (j < sorted.size() && sorted[j].first == sorted[i].first)
+                ++j;
+            if (j - i > 1) {
+                std::vector<std::size_t> lines;
+                for (std::size_t k = i; k < j; ++k)
+                    lines.push_back(sorted[k].second);
+                groups.push_back(std::move(lines));
+            }
+            i = j;
+        }
+        return groups;
     }
 
     void checkStockIdCollisions() {
-        IdIndex index;
-        index.build(m_catalogue);
-        std::unordered_map<std::int32_t, std::vector<std::uint32_t>> groups;
-        std::vector<std::int32_t> values; // first-seen order, so the report does not depend on hashing
-        for (std::uint32_t p = 0; p < m_catalogue.recordCount(); ++p) {
-            auto& group = groups[index.idAt(p)];
-            if (group.empty())
-                values.push_back(index.idAt(p));
-            group.push_back(p);
-        }
-        for (std::int32_t value : values) {
-            const auto& group = groups[value];
-            if (group.size() < 2)
-                continue;
+        // Every line counts among the others; an empty line is told once, as such, and a part of
+        // a split record as that.
+        for (const std::vector<std::size_t>& group : groupsOf<std::int32_t>(m_stockIds, std::nullopt)) {
             std::vector<std::size_t> lines;
-            for (std::uint32_t p : group)
-                lines.push_back(m_catalogue.recordAt(p) + std::size_t{1});
-            std::sort(lines.begin(), lines.end());
-            for (std::size_t line : lines) {
-                const std::size_t r = line - 1;
-                // An empty line is told once, as such, and a part of a split record as that; both
-                // still count among the others.
+            for (std::size_t r : group)
+                lines.push_back(r + 1);
+            const std::int32_t value = m_stockIds[group.front()];
+            for (std::size_t r : group) {
                 if (m_emptyLine[r] || m_fragment[r])
                     continue;
-                add(r, FindingKind::StockIdCollision,
-                    "StockId " + quoted(m_catalogue.field(static_cast<std::uint32_t>(r), StockId)) +
-                        " имеет значение " + std::to_string(value) + ", как и в " +
-                        (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, line) +
+                add(r, FindingKind::StockIdCollision, Phase::Collision,
+                    "StockId " + quotedText(stockIdText(r)) + " имеет значение " + std::to_string(value) +
+                        ", как и в " + (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, r + 1) +
                         ": по этому значению диски этих строк не различить, хотя в окне каждая строка "
                         "по-прежнему показывает свой диск",
                     StockId);
@@ -663,116 +851,126 @@ private:
         }
     }
 
-    // Every publisher and no search text: only the genre items ticked narrow the run.
-    static FilterQuery everyPublisherQuery(std::vector<bool> genreTicked) {
-        FilterQuery query;
-        query.publisher = std::string(allPublishersText());
-        query.text = std::string();
-        query.genreTicked = std::move(genreTicked);
-        return query;
-    }
-
-    // Which records a filter run finds, by record number.
-    void markFound(const FilterQuery& query, const std::vector<std::string>& keys, std::vector<bool>& found) const {
-        for (std::uint32_t p : m_filter.matches(query, keys))
-            found[m_catalogue.recordAt(p)] = true;
-    }
-
-    void checkGenres() {
-        if (m_genres.empty())
-            return;
-        // A record passes a run with several items ticked when any of them finds it, so one run
-        // with every item ticked finds what the items ticked one by one would; item 0 would
-        // switch the criterion off.
-        std::vector<bool> ticked(m_genres.size(), true);
-        ticked[0] = false;
-        std::vector<bool> found(m_catalogue.recordCount(), false);
-        markFound(everyPublisherQuery(std::move(ticked)), makeGenreKeys(m_genres), found);
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r] || m_fragment[r])
-                continue;
-            const std::string_view genre = m_catalogue.field(r, Genre);
-            add(r, FindingKind::GenreNotFound,
-                (genre.empty() ? std::string("Genre пуст") : "Genre " + quoted(genre)) +
-                    ": ни один пункт списка жанров не находит диск, он виден только при " + quoted(m_genres.front()),
-                Genre);
-        }
-    }
-
-    void checkVendors() {
-        // The genre criterion is switched off by a ticked all-genres item, whatever the list.
-        const ItemList allGenres{std::string()};
-        const std::vector<std::string> keys = makeGenreKeys(allGenres);
-        auto publisherQuery = [](std::string publisher) {
-            FilterQuery query = everyPublisherQuery({true});
-            query.publisher = std::move(publisher);
-            return query;
-        };
-
-        std::vector<bool> found(m_catalogue.recordCount(), false);
-        // A record the item would find without its trailing blanks: the usual slip is a Vendor
-        // that ends with the name, while the item asks for a blank after it.
-        std::vector<std::optional<std::size_t>> foundWithoutBlank(m_catalogue.recordCount());
-        for (std::size_t k = 0; k < m_publishers.size(); ++k) {
-            const std::string& item = m_publishers[k];
-            if (item == allPublishersText() || item == choosePublisherText())
-                continue; // these mean "no publisher criterion" and find every disc
-            markFound(publisherQuery(item), keys, found);
-            const std::size_t kept = item.find_last_not_of(' ');
-            if (kept == std::string::npos || kept + 1 == item.size())
-                continue;
-            for (std::uint32_t p : m_filter.matches(publisherQuery(item.substr(0, kept + 1)), keys)) {
-                std::optional<std::size_t>& first = foundWithoutBlank[m_catalogue.recordAt(p)];
-                if (!first)
-                    first = k;
+    // Two discs with one title look alike in the result list, and a customer cannot tell which
+    // to order.
+    void checkDuplicateTitles() {
+        for (std::size_t r = 0; r < m_lines; ++r)
+            if (m_fragment[r])
+                m_titleHashes[r] = 0;
+        for (const std::vector<std::size_t>& sameHash : groupsOf<std::uint64_t>(m_titleHashes, 0)) {
+            // Equal hashes of different titles are told apart here.
+            std::map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>> byTitle;
+            for (std::size_t r : sameHash)
+                byTitle[{rusName(r), engName(r)}].push_back(r);
+            for (const auto& [titles, group] : byTitle) {
+                if (group.size() < 2)
+                    continue;
+                std::vector<std::size_t> lines;
+                for (std::size_t r : group)
+                    lines.push_back(r + 1);
+                for (std::size_t r : group)
+                    add(r, FindingKind::DuplicateTitle, Phase::DuplicateTitle,
+                        "то же русское название " + quotedText(titles.first) + " и английское " +
+                            quotedText(titles.second) + ", что в " + (lines.size() == 2 ? "строке " : "строках ") +
+                            otherLines(lines, r + 1) + ": в списке результатов эти диски не отличить друг от друга",
+                        RusName);
             }
         }
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r] || m_fragment[r])
-                continue;
-            const std::string_view vendor = m_catalogue.field(r, Vendor);
-            std::string message =
-                (vendor.empty() ? std::string("Vendor пуст") : "Vendor " + quoted(vendor)) +
-                ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» или "
-                "«Выберите издателя»";
-            if (foundWithoutBlank[r])
-                message +=
-                    "; пункт " + quoted(m_publishers[*foundWithoutBlank[r]]) + " ищет это имя с пробелом после него";
-            add(r, FindingKind::VendorNotFound, std::move(message), Vendor);
-        }
     }
 
-    void checkTrailingBytes() {
-        if (m_trailing.empty())
-            return;
-        std::string message = counted(m_trailing.size(), "байт", "байта", "байт") +
-                              " после последнего перевода строки (LF) не образуют записи и не читаются";
-        if (lineCount() == 0 && m_trailing.find('\r') != std::string_view::npos)
-            message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не видит "
-                       "ни одной записи";
-        else
-            message += " (если это запись, допишите после неё перевод строки)";
-        add(lineCount(), FindingKind::TrailingBytes, std::move(message));
-    }
-
-    std::string_view m_bytes;
     const ItemList& m_genres;
-    const ItemList& m_publishers;
-    const Catalogue& m_catalogue;
-    DiscFilter m_filter{m_catalogue};
-    std::string_view m_trailing;
+    std::unique_ptr<FilterRule> m_genreRule;
+    std::vector<PublisherItem> m_publishers;
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> m_genreFound;
+    std::unordered_map<std::string, VendorAnswer, TextHash, std::equal_to<>> m_vendorFound;
+
+    std::size_t m_lines = 0;
     std::vector<bool> m_emptyLine;
-    std::vector<bool> m_utf8Line;
-    std::vector<std::size_t> m_separators; // by line; 0 for an empty one
-    std::vector<bool> m_fragment;          // a line of a split record
-    std::vector<std::uint32_t> m_splitEnd; // of a split record's first line: its last line
-    std::vector<Finding> m_findings;
+    std::vector<std::uint8_t> m_separators; // up to 255
+    std::vector<std::int32_t> m_stockIds;
+    std::unordered_map<std::size_t, std::string> m_stockIdTexts; // by line, where not the value's own digits
+    std::vector<std::uint64_t> m_titleHashes;                    // 0: no title to compare
+    TextStore m_titles; // RusName and EngName of each line, cut to a quote's length
+    std::size_t m_linesWithLetters = 0;
+    std::vector<std::pair<std::size_t, std::string>> m_utf8Lines; // with a sample of each
+    std::vector<bool> m_fragment;                                 // a line of a split record
+    std::vector<Pending> m_findings;
 };
+
+// Reads the whole input in pieces, hands the checker one line at a time and what follows the
+// last LF at the end. A line longer than the buffer grows it.
+template <typename Read> CheckReport checkPieces(Checker& checker, Read&& read) {
+    constexpr std::size_t kPiece = 16 << 20;
+    constexpr std::size_t kHead = 1 << 16;
+    // Not cleared first: every byte is read into before it is looked at.
+    std::size_t capacity = kPiece;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t filled = 0;
+    bool ended = false;
+    const auto fill = [&] {
+        const std::size_t got = read(buffer.get() + filled, capacity - filled);
+        filled += got;
+        ended = got == 0;
+    };
+    while (!ended && filled < kHead)
+        fill();
+    if (!checker.start(std::string_view(buffer.get(), filled))) {
+        std::size_t lines = 0;
+        for (;;) {
+            lines += static_cast<std::size_t>(std::count(buffer.get(), buffer.get() + filled, '\n'));
+            if (ended)
+                break;
+            filled = 0;
+            fill();
+        }
+        return checker.finish(0, false, lines);
+    }
+    for (;;) {
+        std::size_t begin = 0;
+        for (;;) {
+            const void* lf = std::memchr(buffer.get() + begin, '\n', filled - begin);
+            if (!lf)
+                break;
+            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get());
+            checker.line(std::string_view(buffer.get() + begin, end - begin));
+            begin = end + 1;
+        }
+        if (ended) {
+            const std::string_view rest(buffer.get() + begin, filled - begin);
+            return checker.finish(rest.size(), rest.find('\r') != std::string_view::npos);
+        }
+        // The unfinished line moves to the front; one that fills the buffer doubles it.
+        std::memmove(buffer.get(), buffer.get() + begin, filled - begin);
+        filled -= begin;
+        if (filled == capacity) {
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), filled);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
+        fill();
+    }
+}
 
 } // namespace
 
 CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
-    return Checker(catalogue, genres, publishers).run();
+    Checker checker(genres, publishers);
+    std::string_view bytes = catalogue.bytes();
+    checker.expectBytes(bytes.size());
+    return checkPieces(checker, [&](char* to, std::size_t capacity) {
+        const std::size_t size = std::min(capacity, bytes.size());
+        std::memcpy(to, bytes.data(), size);
+        bytes.remove_prefix(size);
+        return size;
+    });
+}
+
+CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers) {
+    Checker checker(genres, publishers);
+    if (const auto size = input.sizeAtOpen())
+        checker.expectBytes(*size);
+    return checkPieces(checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });
 }
 
 } // namespace tamvelor::cat

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "search/vocabulary.h"
+#include "tools/cat/input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,9 @@ struct CheckReport {
     std::uint32_t recordCount = 0;
     std::vector<Finding> findings; // ordered by line
 };
+
+// Checks a catalogue file as it is read, line by line, without keeping it.
+CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers);
 
 // Checks a whole catalogue file through the catalogue loaded from it. `genres` and `publishers` are the item lists in
 // use (built-in or from the vocabulary files).

@@ -4,9 +4,11 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/input_file.h"
+#include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
+#include "tools/cat/json_text.h"
 #include "tools/cat/terminal_text.h"
 
 #include <nlohmann/json.hpp>
@@ -66,6 +68,142 @@ std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::st
     return ticked;
 }
 
+// A record the search found, with the fields its output shows.
+struct Found {
+    std::uint64_t key[2]; // the title's first sixteen bytes, see TitleKey
+    std::uint32_t record;
+    std::string_view title;   // RusName: the key of the title order
+    std::string_view shown;   // the result line: RusName, or EngName when that is empty
+    std::string_view stockId; // as written
+};
+
+// A title's first sixteen bytes as two numbers that order as the bytes do (a title holds no
+// NUL, so the zeros after a short one order it first, as a shorter title is): most titles are
+// told apart by them without a look at their bytes.
+struct TitleKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    explicit TitleKey(std::string_view title) {
+        for (std::size_t i = 0; i < 8; ++i)
+            high = (high << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
+        for (std::size_t i = 8; i < 16; ++i)
+            low = (low << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
+    }
+    TitleKey(const std::uint64_t (&key)[2])
+        : high(key[0])
+        , low(key[1]) {}
+    auto operator<=>(const TitleKey&) const = default;
+};
+
+// The title order of two records: by title, equal titles by record number.
+bool standsBefore(std::string_view title, std::uint32_t record, TitleKey key, std::string_view otherTitle,
+                  std::uint32_t otherRecord, TitleKey otherKey) {
+    if (key != otherKey)
+        return key < otherKey;
+    // The first sixteen bytes agree: the rest decides.
+    if (title.size() > 16 || otherTitle.size() > 16) {
+        const std::string_view rest = title.substr(std::min<std::size_t>(16, title.size()));
+        const std::string_view otherRest = otherTitle.substr(std::min<std::size_t>(16, otherTitle.size()));
+        if (titleLess(rest, otherRest))
+            return true;
+        if (titleLess(otherRest, rest))
+            return false;
+    }
+    return record < otherRecord;
+}
+
+// The one search of the command line: every record read once against the rule, on every core,
+// split once for the rule and for what the output shows. The records found come in title
+// order, equal titles in file order. With `positions`, each found record's position in the
+// title order of all records is counted too, from the titles the same pass kept: a record stands
+// before found record k when its title is less, or equal and earlier in the file, so counting
+// for every record the first found record it stands before gives each found record its place
+// without ordering the rest.
+std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule,
+                              std::vector<std::uint32_t>* positions) {
+    std::vector<Found> found;
+    if (rule.passesNone())
+        return found;
+    const std::uint32_t count = catalogue.recordCount();
+    std::vector<std::string_view> titles(positions ? count : 0);
+    const std::size_t partCount = count < 4096 ? 1 : std::min<std::size_t>(coreCount(), count);
+    std::vector<std::vector<Found>> parts(partCount);
+    std::vector<std::uint32_t> unused;
+    runParts(
+        partCount,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
+            std::vector<Found>& own = parts[part];
+            std::string_view fields[Creator + 1];
+            const auto first = static_cast<std::uint32_t>(count * part / partCount);
+            const auto last = static_cast<std::uint32_t>(count * (part + 1) / partCount);
+            for (std::uint32_t r = first; r < last; ++r) {
+                splitFirstFields(catalogue.line(r), fields, Creator + 1);
+                if (positions)
+                    titles[r] = fields[RusName];
+                if (rule.publisher().passes({fields[Vendor]}) &&
+                    rule.text().passes({fields[RusName], fields[EngName], fields[LongDesc], fields[Creator]}) &&
+                    rule.genre().passes({fields[Genre]})) {
+                    const TitleKey key(fields[RusName]);
+                    own.push_back({{key.high, key.low},
+                                   r,
+                                   fields[RusName],
+                                   fields[RusName].empty() ? fields[EngName] : fields[RusName],
+                                   fields[StockId]});
+                }
+            }
+        },
+        unused);
+    for (std::vector<Found>& part : parts)
+        found.insert(found.end(), part.begin(), part.end());
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return standsBefore(a.title, a.record, TitleKey(a.key), b.title, b.record, TitleKey(b.key));
+    });
+    if (!positions)
+        return found;
+
+    // The keys side by side: the search for a record's place reads them, and a found record's
+    // title only when the keys agree.
+    std::vector<TitleKey> keys;
+    keys.reserve(found.size());
+    for (const Found& result : found)
+        keys.emplace_back(result.key);
+    const std::size_t slots = found.size() + 1;
+    std::vector<std::uint32_t> counts;
+    runInParts(
+        count,
+        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>& out) {
+            std::vector<std::uint32_t> own(slots, 0);
+            for (std::size_t r = first; r < last; ++r) {
+                const std::string_view title = titles[r];
+                const TitleKey key(title);
+                std::size_t low = 0, high = found.size();
+                while (low < high) {
+                    const std::size_t middle = low + (high - low) / 2;
+                    const bool before = key != keys[middle]
+                                            ? key < keys[middle]
+                                            : standsBefore(title, static_cast<std::uint32_t>(r), key,
+                                                           found[middle].title, found[middle].record, keys[middle]);
+                    if (before)
+                        high = middle;
+                    else
+                        low = middle + 1;
+                }
+                ++own[low];
+            }
+            out.insert(out.end(), own.begin(), own.end());
+        },
+        counts);
+    positions->assign(found.size(), 0);
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        for (std::size_t part = k; part < counts.size(); part += slots)
+            total += counts[part];
+        (*positions)[k] = total;
+    }
+    return found;
+}
+
 } // namespace
 
 Catalogue loadInputCatalogue(const InputSource& source, Catalogue::Order order) {
@@ -122,10 +260,11 @@ ItemList publisherList(const std::optional<std::string>& file) {
 }
 
 int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
-    const Catalogue catalogue = loadInputCatalogue(source);
+    // Read as it comes, never kept whole: the check needs one line at a time.
+    InputReader reader(source);
     const ItemList genres = genreList(options.genresFile, err);
     const ItemList publishers = publisherList(options.vendorsFile);
-    const CheckReport report = checkCatalogue(catalogue, genres, publishers);
+    const CheckReport report = checkInput(reader, genres, publishers);
     const std::size_t shown = std::min(report.findings.size(), options.maxFindings.value_or(report.findings.size()));
     std::string summary = "Записей: " + std::to_string(report.recordCount) + ". ";
     if (report.findings.empty())
@@ -168,20 +307,38 @@ int runDump(const InputSource& source, std::ostream& out) {
     const Catalogue records = loadInputCatalogue(source);
     IdIndex index;
     index.build(records);
+    // Written by hand rather than through the JSON library: a million records are a gigabyte of
+    // text, and the output is built in one buffer written out in large pieces.
+    constexpr std::size_t kFlushAt = 1 << 20;
+    std::string buffer;
+    buffer.reserve(kFlushAt + (1 << 16));
+    std::vector<std::string_view> fields;
     // A failed write ends the output: the rest could not be written either.
     for (std::uint32_t p = 0; p < records.recordCount() && out; ++p) {
-        nlohmann::ordered_json line;
-        line["position"] = p;
-        line["record"] = records.recordAt(p);
-        line["id"] = index.idAt(p);
-        auto fields = nlohmann::ordered_json::array();
-        // The program's own table gives every byte a character (0x98 one of its own), so the
-        // JSON writer never meets malformed UTF-8.
-        for (std::string_view field : records.fields(records.recordAt(p)))
-            fields.push_back(cp1251ToUtf8(field));
-        line["fields"] = std::move(fields);
-        out << line.dump() << '\n';
+        const std::uint32_t record = records.recordAt(p);
+        buffer += "{\"position\":";
+        buffer += std::to_string(p);
+        buffer += ",\"record\":";
+        buffer += std::to_string(record);
+        buffer += ",\"id\":";
+        buffer += std::to_string(index.idAt(p));
+        buffer += ",\"fields\":[";
+        fields.clear();
+        splitFields(records.line(record), fields);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                buffer += ',';
+            // The program's own table gives every byte a character (0x98 one of its own).
+            appendJsonString(buffer, fields[i]);
+        }
+        buffer += "]}\n";
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
     }
+    if (out)
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     return kExitOk;
 }
 
@@ -198,22 +355,33 @@ int runSearch(const SearchOptions& options, const InputSource& source, std::ostr
     query.startupPreset = options.preset;
 
     const FilterRule rule(query, makeGenreKeys(genres));
-    const std::vector<std::uint32_t> results = findRecordsOnce(catalogue, rule);
-    const std::vector<std::uint32_t> positions = options.json ? titlePositions(catalogue, results) : results;
+    std::vector<std::uint32_t> positions;
+    const std::vector<Found> results = searchOnce(catalogue, rule, options.json ? &positions : nullptr);
+    // Written in large pieces: a search may find a million discs.
+    constexpr std::size_t kFlushAt = 1 << 20;
+    std::string buffer;
     for (std::size_t k = 0; k < results.size() && out; ++k) {
-        const std::uint32_t r = results[k];
+        const Found& result = results[k];
         if (options.json) {
-            nlohmann::ordered_json result;
-            result["type"] = "result";
-            // JSON escapes control characters itself.
-            result["line"] = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
-            result["stock_id"] = cp1251ToUtf8(catalogue.field(r, StockId));
-            result["position"] = positions[k];
-            out << result.dump() << '\n';
+            // As the JSON library would write it; JSON escapes control characters itself.
+            buffer += "{\"type\":\"result\",\"line\":";
+            appendJsonString(buffer, result.shown);
+            buffer += ",\"stock_id\":";
+            appendJsonString(buffer, result.stockId);
+            buffer += ",\"position\":";
+            buffer += std::to_string(positions[k]);
+            buffer += "}\n";
         } else {
-            out << terminalText(resultLineOfRecord(catalogue, r)) << '\n';
+            buffer += terminalText(result.shown);
+            buffer += '\n';
+        }
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
         }
     }
+    if (out)
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (options.json) {
         nlohmann::ordered_json summary;
         summary["type"] = "summary";

@@ -1,5 +1,6 @@
 #include "tools/cat/input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -67,9 +68,15 @@ InputReader::~InputReader() = default;
 
 std::size_t InputReader::read(char* buffer, std::size_t capacity) {
     if (m_file) {
-        const auto got = m_file->read(buffer, capacity);
+        // The file as it was when opened, as the loader reads it: one that grows meanwhile
+        // gives the catalogue it was at that moment.
+        if (m_read >= m_file->sizeAtOpen())
+            return 0;
+        const std::uint64_t left = m_file->sizeAtOpen() - m_read;
+        const auto got = m_file->read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left)));
         if (!got)
             throw InputError("не удаётся прочитать файл " + m_source.path);
+        m_read += *got;
         return *got;
     }
 #ifndef _WIN32

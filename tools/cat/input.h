@@ -7,6 +7,7 @@
 #include "catalogue/input_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -41,12 +42,17 @@ public:
     // Whether the source is a regular file named by its path (which the catalogue loader can
     // read by itself).
     bool isRegularFile() const { return m_file.has_value(); }
+    // A regular file's size when it was opened.
+    std::optional<std::uint64_t> sizeAtOpen() const {
+        return m_file ? std::optional<std::uint64_t>(m_file->sizeAtOpen()) : std::nullopt;
+    }
     // Up to `capacity` bytes; 0 at the end.
     std::size_t read(char* buffer, std::size_t capacity);
 
 private:
     const InputSource& m_source;
     std::optional<InputFile> m_file;
+    std::uint64_t m_read = 0;
     int m_descriptor = -1; // an inherited descriptor, not closed here
 };
 
