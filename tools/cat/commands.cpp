@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <sstream>
+#include <thread>
 
 namespace tamvelor::cat {
 namespace {
@@ -303,42 +305,61 @@ int runCheck(const CheckOptions& options, const InputSource& source, std::ostrea
     return report.findings.empty() ? kExitOk : kExitFindings;
 }
 
+namespace {
+
+// The JSON line of the record at position `p`.
+void appendDumpLine(std::string& out, const Catalogue& records, std::uint32_t p, std::int32_t id,
+                    std::vector<std::string_view>& fields) {
+    const std::uint32_t record = records.recordAt(p);
+    out += "{\"position\":";
+    out += std::to_string(p);
+    out += ",\"record\":";
+    out += std::to_string(record);
+    out += ",\"id\":";
+    out += std::to_string(id);
+    out += ",\"fields\":[";
+    fields.clear();
+    splitFields(records.line(record), fields);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        // The program's own table gives every byte a character (0x98 one of its own).
+        appendJsonString(out, fields[i]);
+    }
+    out += "]}\n";
+}
+
+} // namespace
+
 int runDump(const InputSource& source, std::ostream& out) {
     const Catalogue records = loadInputCatalogue(source);
-    IdIndex index;
-    index.build(records);
+    const std::span<const std::int32_t> ids = records.stockIdsByPosition();
     // Written by hand rather than through the JSON library: a million records are a gigabyte of
-    // text, and the output is built in one buffer written out in large pieces.
-    constexpr std::size_t kFlushAt = 1 << 20;
-    std::string buffer;
-    buffer.reserve(kFlushAt + (1 << 16));
-    std::vector<std::string_view> fields;
+    // text. The records are formatted a batch at a time, each core a stretch of the batch, and
+    // the stretches written out in order.
+    constexpr std::uint32_t kBatch = 1 << 13;
+    const std::size_t cores = std::min<std::size_t>(coreCount(), 8);
+    std::vector<std::string> texts(cores);
+    std::vector<std::vector<std::string_view>> fields(cores);
+    const auto format = [&](std::size_t part, std::uint32_t first, std::uint32_t last) {
+        texts[part].clear();
+        for (std::uint32_t p = first; p < last; ++p)
+            appendDumpLine(texts[part], records, p, ids[p], fields[part]);
+    };
     // A failed write ends the output: the rest could not be written either.
-    for (std::uint32_t p = 0; p < records.recordCount() && out; ++p) {
-        const std::uint32_t record = records.recordAt(p);
-        buffer += "{\"position\":";
-        buffer += std::to_string(p);
-        buffer += ",\"record\":";
-        buffer += std::to_string(record);
-        buffer += ",\"id\":";
-        buffer += std::to_string(index.idAt(p));
-        buffer += ",\"fields\":[";
-        fields.clear();
-        splitFields(records.line(record), fields);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                buffer += ',';
-            // The program's own table gives every byte a character (0x98 one of its own).
-            appendJsonString(buffer, fields[i]);
-        }
-        buffer += "]}\n";
-        if (buffer.size() >= kFlushAt) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
+    for (std::uint32_t batch = 0; batch < records.recordCount() && out; batch += kBatch) {
+        const std::uint32_t end = std::min<std::uint32_t>(records.recordCount(), batch + kBatch);
+        const std::size_t parts = end - batch < 1024 ? 1 : cores;
+        std::vector<std::thread> helpers;
+        for (std::size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(format, part, static_cast<std::uint32_t>(batch + (end - batch) * part / parts),
+                                 static_cast<std::uint32_t>(batch + (end - batch) * (part + 1) / parts));
+        format(0, batch, static_cast<std::uint32_t>(batch + (end - batch) / parts));
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t part = 0; part < parts && out; ++part)
+            out.write(texts[part].data(), static_cast<std::streamsize>(texts[part].size()));
     }
-    if (out)
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     return kExitOk;
 }
 

@@ -4,13 +4,14 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace tamvelor::cat {
 namespace {
 
 // Each byte's text in a JSON string: at most six characters, with its length.
 struct Encoded {
-    std::array<char, 7> text{};
+    std::array<char, 8> text{};
     unsigned char size = 0;
 };
 
@@ -61,14 +62,15 @@ std::array<Encoded, 256> makeTable() {
 void appendJsonString(std::string& out, std::string_view cp1251) {
     static const std::array<Encoded, 256> kTable = makeTable();
     const std::size_t start = out.size();
-    // Room for the worst case, then trimmed: cheaper than growing byte by byte.
-    out.resize(start + 2 + cp1251.size() * 6);
+    // Room for the worst case and the last copy's spare bytes, then trimmed: cheaper than
+    // growing byte by byte.
+    out.resize(start + 2 + cp1251.size() * 6 + 8);
     char* to = out.data() + start;
     *to++ = '"';
     for (char c : cp1251) {
         const Encoded& encoded = kTable[static_cast<unsigned char>(c)];
-        // Copying all seven bytes is one store; only `size` of them count.
-        std::copy(encoded.text.begin(), encoded.text.end() - 1, to);
+        // Copying all eight bytes is one store; only `size` of them count.
+        std::memcpy(to, encoded.text.data(), 8);
         to += encoded.size;
     }
     *to++ = '"';
