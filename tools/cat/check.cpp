@@ -273,7 +273,7 @@ public:
     void add(std::string_view text) {
         text = text.substr(0, 0xFFFF);
         if (m_blocks.empty() || m_used + text.size() > kBlock) {
-            m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
             m_used = 0;
         }
         std::memcpy(m_blocks.back().get() + m_used, text.data(), text.size());
@@ -900,7 +900,8 @@ private:
 // Reads the whole input in pieces, hands the checker one line at a time and what follows the
 // last LF at the end. A line longer than the buffer grows it.
 template <typename Read> CheckReport checkPieces(Checker& checker, Read&& read) {
-    constexpr std::size_t kPiece = 16 << 20;
+    // A piece small enough to stay in the cache between the read and the look at its lines.
+    constexpr std::size_t kPiece = 1 << 20;
     constexpr std::size_t kHead = 1 << 16;
     // Not cleared first: every byte is read into before it is looked at.
     std::size_t capacity = kPiece;
