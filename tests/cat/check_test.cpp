@@ -252,3 +252,57 @@ TEST(CatOutput, ShowsControlBytesEscaped) {
 
 } // namespace
 } // namespace tamvelor::cat
+
+namespace tamvelor::cat {
+namespace {
+
+// A catalogue of several megabytes is checked in pieces on every core: findings keep their line
+// numbers across the pieces, a record split over two lines is told once, and lines that share a
+// StockId or a title are matched across the whole file.
+TEST(CatCheck, LargeCatalogueIsCheckedInPiecesAsAWhole) {
+    const auto line = [](std::size_t id, std::string_view longDesc, std::string_view title) {
+        return test::recordLine({"0", std::to_string(id), cp("Игра ") + std::string(title), "Game", cp("Гонки"),
+                                 cp("Коротко"), longDesc, "Windows", "1", "100", cp("Бука "), "Dev", ""});
+    };
+    const std::string filler(60, 'x');
+    std::string bytes;
+    std::vector<std::pair<std::size_t, Kind>> expected;
+    std::size_t lineNumber = 0;
+    for (std::size_t id = 1; id <= 40000; ++id) {
+        std::string title = std::to_string(id);
+        if (id == 2 || id == 39999)
+            title = "одна и та же";
+        const std::size_t stockId = id == 39998 ? 3 : id;
+        if (id % 997 == 0) {
+            bytes += line(stockId, filler + "\n" + filler, title);
+            expected.emplace_back(lineNumber + 1, Kind::SplitRecord);
+            lineNumber += 2;
+            continue;
+        }
+        bytes += line(stockId, filler, title);
+        ++lineNumber;
+        if (id == 2 || id == 39999)
+            expected.emplace_back(lineNumber, Kind::DuplicateTitle);
+        if (id == 3 || id == 39998)
+            expected.emplace_back(lineNumber, Kind::StockIdCollision);
+    }
+    std::sort(expected.begin(), expected.end());
+    test::TempDir dir;
+    const std::string path = dir.write("bdcd.txt", bytes).string();
+    // From the file as the command reads it, and from a loaded catalogue's bytes.
+    const auto run = test::runCat({"check", path});
+    EXPECT_EQ(run.exitCode, kExitFindings);
+    EXPECT_EQ(run.outLines().size(), expected.size() + 1) << run.out;
+    EXPECT_TRUE(run.out.ends_with("Записей: " + std::to_string(lineNumber) +
+                                  ". Замечаний: " + std::to_string(expected.size()) + ".\n"))
+        << run.out;
+    const CheckReport report = checkCatalogue(loadInputCatalogue(path), builtinGenres(), builtinPublishers());
+    EXPECT_EQ(report.recordCount, lineNumber);
+    std::vector<std::pair<std::size_t, Kind>> found;
+    for (const Finding& finding : report.findings)
+        found.emplace_back(finding.line, finding.kind);
+    EXPECT_EQ(found, expected);
+}
+
+} // namespace
+} // namespace tamvelor::cat

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/terminal_text.h"
@@ -10,9 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace tamvelor::cat {
@@ -287,27 +292,43 @@ public:
     }
     void reserve(std::size_t count) { m_refs.reserve(count); }
 
+    // Takes over the texts of another store, after its own.
+    void append(TextStore&& other) {
+        const std::uint64_t blocks = m_blocks.size();
+        for (std::uint64_t ref : other.m_refs)
+            m_refs.push_back(ref + (blocks << 40));
+        for (auto& block : other.m_blocks)
+            m_blocks.push_back(std::move(block));
+        if (!other.m_blocks.empty())
+            m_used = other.m_used;
+    }
+
 private:
-    static constexpr std::size_t kBlock = 1 << 20;
+    // Small enough to come from the heap rather than fresh pages: a piece's titles fill a few.
+    static constexpr std::size_t kBlock = 1 << 16;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::size_t m_used = 0;
     std::vector<std::uint64_t> m_refs; // block, offset and size of each text
 };
 
-// The checker reads the file line by line, as it comes, and keeps of each line only what the
-// findings told at the end need: its separator count, its StockId and its titles. So it holds
-// neither the file nor an index of it, and reads a pipe as well as a file.
-class Checker {
-public:
-    Checker(const ItemList& genres, const ItemList& publishers)
-        : m_genres(genres) {
+struct PublisherItem {
+    std::string text;
+    std::unique_ptr<FilterRule> rule;
+    std::unique_ptr<FilterRule> withoutBlank;
+};
+
+// The genre and publisher items as rules a line's Genre and Vendor are put to; read by every
+// core at once, changed by none.
+struct Lists {
+    Lists(const ItemList& genres, const ItemList& publishers)
+        : genres(genres) {
         // A record passes a run with several items ticked when any of them finds it, so one
         // rule with every item ticked finds what the items ticked one by one would; item 0
         // would switch the criterion off.
         if (!genres.empty()) {
             std::vector<bool> ticked(genres.size(), true);
             ticked[0] = false;
-            m_genreRule = std::make_unique<FilterRule>(everyPublisherQuery(std::move(ticked)), makeGenreKeys(genres));
+            genreRule = std::make_unique<FilterRule>(everyPublisherQuery(std::move(ticked)), makeGenreKeys(genres));
         }
         // The genre criterion is switched off by a ticked all-genres item, whatever the list.
         const std::vector<std::string> noGenreKeys = makeGenreKeys(ItemList{std::string()});
@@ -321,8 +342,45 @@ public:
             if (last != std::string::npos && last + 1 < item.size())
                 entry.withoutBlank =
                     std::make_unique<FilterRule>(publisherQuery(item.substr(0, last + 1)), noGenreKeys);
-            m_publishers.push_back(std::move(entry));
+            this->publishers.push_back(std::move(entry));
         }
+    }
+
+    const ItemList& genres;
+    std::unique_ptr<FilterRule> genreRule;
+    std::vector<PublisherItem> publishers;
+};
+
+// The checker reads the file line by line, as it comes, and keeps of each line only what the
+// findings told at the end need: its separator count, its StockId and its titles. So it holds
+// neither the file nor an index of it, and reads a pipe as well as a file. Each core checks
+// pieces of the file with a checker of its own; the pieces' checkers are then joined in file
+// order into one, which tells what needs all lines.
+class Checker {
+public:
+    // `firstPiece`: whether the lines are the file's first ones.
+    explicit Checker(const Lists& lists, bool firstPiece = true)
+        : m_lists(lists)
+        , m_firstPiece(firstPiece) {}
+
+    // Takes over the lines of the piece that follows the ones checked so far.
+    void absorb(Checker&& piece) {
+        const std::size_t base = m_lines;
+        m_emptyLine.insert(m_emptyLine.end(), piece.m_emptyLine.begin(), piece.m_emptyLine.end());
+        m_separators.insert(m_separators.end(), piece.m_separators.begin(), piece.m_separators.end());
+        m_stockIds.insert(m_stockIds.end(), piece.m_stockIds.begin(), piece.m_stockIds.end());
+        for (auto& [r, text] : piece.m_stockIdTexts)
+            m_stockIdTexts.emplace(base + r, std::move(text));
+        m_titleHashes.insert(m_titleHashes.end(), piece.m_titleHashes.begin(), piece.m_titleHashes.end());
+        m_titles.append(std::move(piece.m_titles));
+        m_linesWithLetters += piece.m_linesWithLetters;
+        for (auto& [r, sample] : piece.m_utf8Lines)
+            m_utf8Lines.emplace_back(base + r, std::move(sample));
+        for (Pending& pending : piece.m_findings) {
+            pending.finding.line += base;
+            m_findings.push_back(std::move(pending));
+        }
+        m_lines += piece.m_lines;
     }
 
     // The first bytes of the file (64 KiB, or all of a shorter file): false when they show a
@@ -412,11 +470,6 @@ private:
         Finding finding;
         Phase phase;
     };
-    struct PublisherItem {
-        std::string text;
-        std::unique_ptr<FilterRule> rule;
-        std::unique_ptr<FilterRule> withoutBlank;
-    };
     struct VendorAnswer {
         bool found = false;
         std::optional<std::size_t> foundWithoutBlank; // the first item that would
@@ -471,7 +524,7 @@ private:
     // Whether the line is UTF-8; such lines are told at the end, once for a file saved whole in
     // UTF-8, line by line for lines pasted from elsewhere.
     bool checkEncoding(std::size_t r, std::string_view text, const std::string_view* fields) {
-        if (r == 0 && text.starts_with(kUtf8Bom))
+        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom))
             text.remove_prefix(kUtf8Bom.size());
         if (!hasHighByte(text))
             return false;
@@ -708,19 +761,20 @@ private:
     static constexpr std::size_t kRemembered = 1 << 16;
 
     void checkGenre(std::size_t r, std::string_view genre) {
-        if (!m_genreRule)
+        if (!m_lists.genreRule)
             return;
         auto known = m_genreFound.find(genre);
         if (known == m_genreFound.end()) {
             if (m_genreFound.size() >= kRemembered)
                 m_genreFound.clear();
-            known = m_genreFound.emplace(std::string(genre), m_genreRule->genre().passes({genre})).first;
+            known = m_genreFound.emplace(std::string(genre), m_lists.genreRule->genre().passes({genre})).first;
         }
         if (known->second)
             return;
         add(r, FindingKind::GenreNotFound, Phase::Genre,
             (genre.empty() ? std::string("Genre пуст") : "Genre " + quotedText(genre)) +
-                ": ни один пункт списка жанров не находит диск, он виден только при " + quotedText(m_genres.front()),
+                ": ни один пункт списка жанров не находит диск, он виден только при " +
+                quotedText(m_lists.genres.front()),
             Genre);
     }
 
@@ -730,10 +784,10 @@ private:
             if (m_vendorFound.size() >= kRemembered)
                 m_vendorFound.clear();
             VendorAnswer answer;
-            for (std::size_t k = 0; k < m_publishers.size() && !answer.found; ++k) {
-                answer.found = m_publishers[k].rule->publisher().passes({vendor});
-                if (!answer.foundWithoutBlank && m_publishers[k].withoutBlank &&
-                    m_publishers[k].withoutBlank->publisher().passes({vendor}))
+            for (std::size_t k = 0; k < m_lists.publishers.size() && !answer.found; ++k) {
+                answer.found = m_lists.publishers[k].rule->publisher().passes({vendor});
+                if (!answer.foundWithoutBlank && m_lists.publishers[k].withoutBlank &&
+                    m_lists.publishers[k].withoutBlank->publisher().passes({vendor}))
                     answer.foundWithoutBlank = k;
             }
             known = m_vendorFound.emplace(std::string(vendor), answer).first;
@@ -745,7 +799,7 @@ private:
                               ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» "
                               "или «Выберите издателя»";
         if (answer.foundWithoutBlank)
-            message += "; пункт " + quotedText(m_publishers[*answer.foundWithoutBlank].text) +
+            message += "; пункт " + quotedText(m_lists.publishers[*answer.foundWithoutBlank].text) +
                        " ищет это имя с пробелом после него";
         add(r, FindingKind::VendorNotFound, Phase::Vendor, std::move(message), Vendor);
     }
@@ -878,9 +932,8 @@ private:
         }
     }
 
-    const ItemList& m_genres;
-    std::unique_ptr<FilterRule> m_genreRule;
-    std::vector<PublisherItem> m_publishers;
+    const Lists& m_lists;
+    bool m_firstPiece;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> m_genreFound;
     std::unordered_map<std::string, VendorAnswer, TextHash, std::equal_to<>> m_vendorFound;
 
@@ -897,69 +950,132 @@ private:
     std::vector<Pending> m_findings;
 };
 
-// Reads the whole input in pieces, hands the checker one line at a time and what follows the
-// last LF at the end. A line longer than the buffer grows it.
-template <typename Read> CheckReport checkPieces(Checker& checker, Read&& read) {
-    // A piece small enough to stay in the cache between the read and the look at its lines.
-    constexpr std::size_t kPiece = 1 << 20;
-    constexpr std::size_t kHead = 1 << 16;
+// A piece small enough to stay in the cache between the read and the look at its lines.
+constexpr std::size_t kPiece = 1 << 20;
+
+struct PieceBuffer {
     // Not cleared first: every byte is read into before it is looked at.
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kPiece);
     std::size_t capacity = kPiece;
-    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t filled = 0;
+    std::size_t lines = 0; // the bytes up to and with its last LF
+};
+
+// Reads the whole input in pieces of whole lines and checks them on every core: each core takes
+// the next piece from the input in turn, reads it into a buffer of its own and checks its lines
+// with a checker of its own while the next core reads; the pieces' checkers are joined in file
+// order at the end, which is handed what follows the last LF.
+template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& whole, Read&& read) {
+    constexpr std::size_t kHead = 1 << 16;
+    std::mutex reading;  // the input, what is carried between pieces, and the pieces' checkers
+    std::string carried; // after the last LF of the piece before
     bool ended = false;
-    const auto fill = [&] {
-        const std::size_t got = read(buffer.get() + filled, capacity - filled);
-        filled += got;
-        ended = got == 0;
+    std::vector<std::unique_ptr<Checker>> pieces;
+    std::exception_ptr error;
+
+    // Fills a buffer with the carried bytes and then the input, until it is full and holds an
+    // LF, or the input ends; a line longer than the buffer doubles it.
+    const auto fill = [&](PieceBuffer& buffer) {
+        if (carried.size() > buffer.capacity) {
+            buffer.bytes = std::make_unique_for_overwrite<char[]>(carried.size() * 2);
+            buffer.capacity = carried.size() * 2;
+        }
+        std::memcpy(buffer.bytes.get(), carried.data(), carried.size());
+        buffer.filled = carried.size();
+        for (;;) {
+            while (!ended && buffer.filled < buffer.capacity) {
+                const std::size_t got = read(buffer.bytes.get() + buffer.filled, buffer.capacity - buffer.filled);
+                buffer.filled += got;
+                ended = got == 0;
+            }
+            const char* begin = buffer.bytes.get();
+            const auto last =
+                std::find(std::make_reverse_iterator(begin + buffer.filled), std::make_reverse_iterator(begin), '\n');
+            buffer.lines = static_cast<std::size_t>(last.base() - begin);
+            if (buffer.lines > 0 || ended)
+                break;
+            auto larger = std::make_unique_for_overwrite<char[]>(buffer.capacity * 2);
+            std::memcpy(larger.get(), buffer.bytes.get(), buffer.filled);
+            buffer.bytes = std::move(larger);
+            buffer.capacity *= 2;
+        }
+        carried.assign(buffer.bytes.get() + buffer.lines, buffer.filled - buffer.lines);
     };
-    while (!ended && filled < kHead)
-        fill();
-    if (!checker.start(std::string_view(buffer.get(), filled))) {
-        std::size_t lines = 0;
-        for (;;) {
-            lines += static_cast<std::size_t>(std::count(buffer.get(), buffer.get() + filled, '\n'));
-            if (ended)
-                break;
-            filled = 0;
-            fill();
+    const auto check = [&](const PieceBuffer& buffer, bool first) {
+        auto checker = std::make_unique<Checker>(lists, first);
+        const char* at = buffer.bytes.get();
+        const char* const end = at + buffer.lines;
+        while (at < end) {
+            const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            checker->line(std::string_view(at, static_cast<std::size_t>(lf - at)));
+            at = lf + 1;
         }
-        return checker.finish(0, false, lines);
+        return checker;
+    };
+    // One core's part: its next piece, until the input ends or another core fails.
+    const auto work = [&](PieceBuffer& buffer, std::optional<std::size_t> headPiece) {
+        try {
+            for (;;) {
+                std::size_t piece = 0;
+                if (headPiece) {
+                    piece = *headPiece;
+                    headPiece.reset();
+                } else {
+                    const std::lock_guard lock(reading);
+                    if (ended || error)
+                        return;
+                    fill(buffer);
+                    piece = pieces.size();
+                    pieces.emplace_back();
+                }
+                auto checker = check(buffer, piece == 0);
+                const std::lock_guard lock(reading);
+                pieces[piece] = std::move(checker);
+            }
+        } catch (...) {
+            const std::lock_guard lock(reading);
+            if (!error)
+                error = std::current_exception();
+        }
+    };
+
+    PieceBuffer head;
+    fill(head);
+    if (!whole.start(std::string_view(head.bytes.get(), std::min(head.filled, kHead)))) {
+        auto lines = static_cast<std::size_t>(std::count(head.bytes.get(), head.bytes.get() + head.filled, '\n'));
+        while (!ended) {
+            const std::size_t got = read(head.bytes.get(), head.capacity);
+            lines += static_cast<std::size_t>(std::count(head.bytes.get(), head.bytes.get() + got, '\n'));
+            ended = got == 0;
+        }
+        return whole.finish(0, false, lines);
     }
-    for (;;) {
-        std::size_t begin = 0;
-        for (;;) {
-            const void* lf = std::memchr(buffer.get() + begin, '\n', filled - begin);
-            if (!lf)
-                break;
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.get());
-            checker.line(std::string_view(buffer.get() + begin, end - begin));
-            begin = end + 1;
-        }
-        if (ended) {
-            const std::string_view rest(buffer.get() + begin, filled - begin);
-            return checker.finish(rest.size(), rest.find('\r') != std::string_view::npos);
-        }
-        // The unfinished line moves to the front; one that fills the buffer doubles it.
-        std::memmove(buffer.get(), buffer.get() + begin, filled - begin);
-        filled -= begin;
-        if (filled == capacity) {
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-            std::memcpy(larger.get(), buffer.get(), filled);
-            buffer = std::move(larger);
-            capacity *= 2;
-        }
-        fill();
+    pieces.emplace_back();
+    const std::size_t cores = ended ? 1 : std::clamp<std::size_t>(coreCount(), 1, 8);
+    std::vector<PieceBuffer> buffers(cores - 1);
+    std::vector<std::thread> helpers;
+    for (PieceBuffer& buffer : buffers)
+        helpers.emplace_back(work, std::ref(buffer), std::nullopt);
+    work(head, 0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (error)
+        std::rethrow_exception(error);
+    for (std::unique_ptr<Checker>& piece : pieces) {
+        whole.absorb(std::move(*piece));
+        piece.reset();
     }
+    return whole.finish(carried.size(), carried.find('\r') != std::string::npos);
 }
 
 } // namespace
 
 CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
-    Checker checker(genres, publishers);
+    const Lists lists(genres, publishers);
+    Checker checker(lists);
     std::string_view bytes = catalogue.bytes();
     checker.expectBytes(bytes.size());
-    return checkPieces(checker, [&](char* to, std::size_t capacity) {
+    return checkPieces(lists, checker, [&](char* to, std::size_t capacity) {
         const std::size_t size = std::min(capacity, bytes.size());
         std::memcpy(to, bytes.data(), size);
         bytes.remove_prefix(size);
@@ -968,10 +1084,11 @@ CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, c
 }
 
 CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers) {
-    Checker checker(genres, publishers);
+    const Lists lists(genres, publishers);
+    Checker checker(lists);
     if (const auto size = input.sizeAtOpen())
         checker.expectBytes(*size);
-    return checkPieces(checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });
+    return checkPieces(lists, checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });
 }
 
 } // namespace tamvelor::cat
