@@ -160,17 +160,21 @@ TEST(CatSearchPositions, AgreeWithTheTitleOrderOfAllRecords) {
     for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
         positionOf[catalogue.recordAt(p)] = p;
 
-    const auto run = test::runCat({"search", path, "--preset", "--json"});
-    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
-    const auto lines = run.outLines();
-    ASSERT_EQ(lines.size(), 3334u + 1);
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const auto result = nlohmann::json::parse(lines[i]);
-        const auto record = static_cast<std::uint32_t>(std::stoul(result["stock_id"].get<std::string>()));
-        ASSERT_EQ(result["position"], positionOf[record]) << lines[i];
-        EXPECT_TRUE(i == 0 || positionOf[record] > previous);
-        previous = positionOf[record];
+    // Many found (a third) and few (one in 21): the two ways the positions are counted.
+    for (const auto& [text, expected] : {std::pair<std::string, std::size_t>{"", 3334}, {"Abc", 476}}) {
+        SCOPED_TRACE(text);
+        const auto run = test::runCat({"search", path, "--preset", "--json", "--text", text});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const auto lines = run.outLines();
+        ASSERT_EQ(lines.size(), expected + 1);
+        std::uint32_t previous = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const auto result = nlohmann::json::parse(lines[i]);
+            const auto record = static_cast<std::uint32_t>(std::stoul(result["stock_id"].get<std::string>()));
+            ASSERT_EQ(result["position"], positionOf[record]) << lines[i];
+            EXPECT_TRUE(i == 0 || positionOf[record] > previous);
+            previous = positionOf[record];
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <thread>
@@ -158,14 +159,66 @@ std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule
         unused);
     for (std::vector<Found>& part : parts)
         found.insert(found.end(), part.begin(), part.end());
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return standsBefore(a.title, a.record, TitleKey(a.key), b.title, b.record, TitleKey(b.key));
-    });
+    // Many found: the title order of all records, sorted by their keys on every core, gives each
+    // its position at once and the found their order; reading it is cheaper than a search among
+    // the found for every record.
+    const bool orderAll = positions && found.size() * 8 > count;
+    if (!orderAll)
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return standsBefore(a.title, a.record, TitleKey(a.key), b.title, b.record, TitleKey(b.key));
+        });
     if (!positions)
         return found;
 
-    // The keys side by side: the search for a record's place reads them, and a found record's
-    // title only when the keys agree.
+    if (orderAll) {
+        struct Ranked {
+            TitleKey key;
+            std::uint32_t record;
+        };
+        std::vector<Ranked> order(count, Ranked{TitleKey(std::string_view()), 0});
+        const auto less = [&](const Ranked& a, const Ranked& b) {
+            return standsBefore(titles[a.record], a.record, a.key, titles[b.record], b.record, b.key);
+        };
+        const std::size_t parts = count < 4096 ? 1 : std::clamp<std::size_t>(coreCount(), 1, 8);
+        std::vector<std::thread> helpers;
+        const auto sortPart = [&](std::size_t part) {
+            const std::size_t first = count * part / parts, last = count * (part + 1) / parts;
+            for (std::size_t r = first; r < last; ++r)
+                order[r] = {TitleKey(titles[r]), static_cast<std::uint32_t>(r)};
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                      order.begin() + static_cast<std::ptrdiff_t>(last), less);
+        };
+        for (std::size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(sortPart, part);
+        sortPart(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t width = 1; width < parts; width *= 2)
+            for (std::size_t part = 0; part + width < parts; part += 2 * width)
+                std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(count * part / parts),
+                                   order.begin() + static_cast<std::ptrdiff_t>(count * (part + width) / parts),
+                                   order.begin() +
+                                       static_cast<std::ptrdiff_t>(count * std::min(parts, part + 2 * width) / parts),
+                                   less);
+        constexpr auto kNotFound = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> foundAs(count, kNotFound);
+        for (std::size_t k = 0; k < found.size(); ++k)
+            foundAs[found[k].record] = static_cast<std::uint32_t>(k);
+        std::vector<Found> ordered;
+        ordered.reserve(found.size());
+        positions->clear();
+        positions->reserve(found.size());
+        for (std::size_t p = 0; p < count; ++p) {
+            if (foundAs[order[p].record] == kNotFound)
+                continue;
+            ordered.push_back(found[foundAs[order[p].record]]);
+            positions->push_back(static_cast<std::uint32_t>(p));
+        }
+        return ordered;
+    }
+
+    // Few found: the keys side by side, which the search for a record's place reads, and a found
+    // record's title only when the keys agree.
     std::vector<TitleKey> keys;
     keys.reserve(found.size());
     for (const Found& result : found)
