@@ -61,20 +61,24 @@ std::array<Encoded, 256> makeTable() {
 
 void appendJsonString(std::string& out, std::string_view cp1251) {
     static const std::array<Encoded, 256> kTable = makeTable();
-    const std::size_t start = out.size();
-    // Room for the worst case and the last copy's spare bytes, then trimmed: cheaper than
-    // growing byte by byte.
-    out.resize(start + 2 + cp1251.size() * 6 + 8);
-    char* to = out.data() + start;
-    *to++ = '"';
-    for (char c : cp1251) {
-        const Encoded& encoded = kTable[static_cast<unsigned char>(c)];
-        // Copying all eight bytes is one store; only `size` of them count.
-        std::memcpy(to, encoded.text.data(), 8);
-        to += encoded.size;
+    // A piece at a time through a buffer on the stack: the string grows by what is written,
+    // never by a worst case it would clear first.
+    constexpr std::size_t kPiece = 256;
+    char encoded[kPiece * 6 + 8];
+    out += '"';
+    while (!cp1251.empty()) {
+        const std::string_view piece = cp1251.substr(0, kPiece);
+        char* to = encoded;
+        for (char c : piece) {
+            const Encoded& entry = kTable[static_cast<unsigned char>(c)];
+            // Copying all eight bytes is one store; only `size` of them count.
+            std::memcpy(to, entry.text.data(), 8);
+            to += entry.size;
+        }
+        out.append(encoded, static_cast<std::size_t>(to - encoded));
+        cp1251.remove_prefix(piece.size());
     }
-    *to++ = '"';
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    out += '"';
 }
 
 } // namespace tamvelor::cat
