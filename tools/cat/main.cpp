@@ -43,7 +43,7 @@ int main() {
     // The tool writes UTF-8; a console shows it as such.
     ::SetConsoleOutputCP(CP_UTF8);
     // "-" reads the catalogue's bytes as they are: no CR LF turned into LF.
-    ::_setmode(::_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
     const std::vector<std::string> arguments = utf8Arguments();
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
