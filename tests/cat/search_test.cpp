@@ -1,4 +1,5 @@
 #include "cat_support.h"
+#include "test_support.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -56,7 +57,7 @@ TEST_P(CatSearch, AgreesWithTheWindowsFilter) {
     for (const std::string& arg : c.args)
         args.push_back(arg.starts_with("@") ? test::catData(arg.substr(1)) : arg);
     const auto run = test::runCat(args);
-    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    ASSERT_EQ(run.exitCode, c.titles.empty() ? kExitNothingFound : kExitOk) << run.err;
 
     const auto lines = run.outLines();
     ASSERT_FALSE(lines.empty());
@@ -65,13 +66,14 @@ TEST_P(CatSearch, AgreesWithTheWindowsFilter) {
     const Catalogue catalogue = Catalogue::load(path);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const auto result = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(result["type"], "result");
         titles.push_back(result["line"]);
         positions.push_back(result["position"]);
         EXPECT_EQ(result["stock_id"], cp1251ToUtf8(catalogue.fieldAt(positions.back(), StockId)));
     }
     EXPECT_EQ(titles, c.titles);
     EXPECT_EQ(positions, windowResults(catalogue, c.window));
-    EXPECT_EQ(nlohmann::json::parse(lines.back()), nlohmann::json({{"count", c.titles.size()}}));
+    EXPECT_EQ(nlohmann::json::parse(lines.back()), nlohmann::json({{"type", "summary"}, {"count", c.titles.size()}}));
 }
 
 const std::vector<std::string> kAllTitles = {"Empty Title", "",     "Гонки на выживание", "Мини-игры", "Перегонщик",
@@ -130,6 +132,50 @@ TEST(CatSearchText, PrintsTheResultLinesThenTheCount) {
     const auto unencodable = test::runCat({"search", test::catData("search.txt"), "--text", "✓"});
     EXPECT_EQ(unencodable.out, "Найдено дисков: 0\n");
     EXPECT_NE(unencodable.err.find("«✓»"), std::string::npos);
+}
+
+} // namespace
+} // namespace tamvelor::cat
+
+namespace tamvelor::cat {
+namespace {
+
+// Positions in the title order of all records, on a catalogue large enough to be searched on
+// every core, whose titles agree in their first sixteen bytes or more, are equal, empty, or one
+// the beginning of another.
+TEST(CatSearchPositions, AgreeWithTheTitleOrderOfAllRecords) {
+    const std::vector<std::string> titles = {
+        "Приключения капитана Врунгеля", "Приключения капитана",         "", "Приключения капитана Врунгеля 2", "Abc",
+        "Приключения капитана Врунгеля", "Приключения капитана Врунгелю"};
+    std::string bytes;
+    for (std::size_t r = 0; r < 10000; ++r) {
+        const std::string title = titles[r * 7919 % titles.size()];
+        bytes += test::recordLine({"0", std::to_string(r), test::cp(title), "", test::cp("Гонки"), "", "", "", "1",
+                                   "100", r % 3 == 0 ? "VORIVE " : "Other", "", ""});
+    }
+    test::TempDir dir;
+    const std::string path = dir.write("bdcd.txt", bytes).string();
+    const Catalogue catalogue = Catalogue::load(path);
+    std::vector<std::uint32_t> positionOf(catalogue.recordCount());
+    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
+        positionOf[catalogue.recordAt(p)] = p;
+
+    // Many found (a third) and few (one in 21): the two ways the positions are counted.
+    for (const auto& [text, expected] : {std::pair<std::string, std::size_t>{"", 3334}, {"Abc", 476}}) {
+        SCOPED_TRACE(text);
+        const auto run = test::runCat({"search", path, "--preset", "--json", "--text", text});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const auto lines = run.outLines();
+        ASSERT_EQ(lines.size(), expected + 1);
+        std::uint32_t previous = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const auto result = nlohmann::json::parse(lines[i]);
+            const auto record = static_cast<std::uint32_t>(std::stoul(result["stock_id"].get<std::string>()));
+            ASSERT_EQ(result["position"], positionOf[record]) << lines[i];
+            EXPECT_TRUE(i == 0 || positionOf[record] > previous);
+            previous = positionOf[record];
+        }
+    }
 }
 
 } // namespace

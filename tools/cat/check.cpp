@@ -3,21 +3,24 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/terminal_text.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace tamvelor::cat {
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// Enough of a garbled title to recognise it, not a whole description.
-constexpr std::size_t kSampleBytes = 40;
 
 std::string fieldName(int index) {
     static constexpr std::array<std::string_view, 13> kNames = {
@@ -27,6 +30,68 @@ std::string fieldName(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < kNames.size())
         return std::string(kNames[index]);
     return "поле №" + std::to_string(index);
+}
+
+std::string_view kindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::SeparatorCount:
+        return "separator-count";
+    case FindingKind::StrayCarriageReturn:
+        return "stray-cr";
+    case FindingKind::NulByte:
+        return "nul-byte";
+    case FindingKind::TrailingBytes:
+        return "trailing-bytes";
+    case FindingKind::EmptyTitles:
+        return "empty-titles";
+    case FindingKind::StockIdNotNumber:
+        return "stock-id-not-number";
+    case FindingKind::StockIdCollision:
+        return "stock-id-collision";
+    case FindingKind::ByteOrderMark:
+        return "byte-order-mark";
+    case FindingKind::Utf16Text:
+        return "utf16-text";
+    case FindingKind::Utf8Text:
+        return "utf8-text";
+    case FindingKind::Byte98:
+        return "byte-98";
+    case FindingKind::GenreNotFound:
+        return "genre-not-found";
+    case FindingKind::VendorNotFound:
+        return "vendor-not-found";
+    case FindingKind::SplitRecord:
+        return "split-record";
+    case FindingKind::PriceNotNumber:
+        return "price-not-number";
+    case FindingKind::NumCdNotNumber:
+        return "num-cd-not-number";
+    case FindingKind::TitleBlanks:
+        return "title-blanks";
+    case FindingKind::DuplicateTitle:
+        return "duplicate-title";
+    case FindingKind::LossyQuestionMark:
+        return "lossy-question-mark";
+    }
+    return "unknown";
+}
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// Enough of a garbled title to recognise it, not a whole description.
+constexpr std::size_t kSampleBytes = 40;
+
+// A field as the README names it, with the code's name beside it: «цена» (Price).
+std::string fieldLabel(int index) {
+    static constexpr std::array<std::string_view, 13> kWords = {
+        "группа",           "код",         "русское название",     "английское название", "жанры",
+        "краткое описание", "описание",    "системные требования", "число дисков",        "цена",
+        "издатель",         "разработчик", "запасное поле",
+    };
+    if (index >= 0 && static_cast<std::size_t>(index) < kWords.size())
+        return "«" + std::string(kWords[index]) + "» (" + fieldName(index) + ")";
+    return fieldName(index);
 }
 
 // Russian nouns agree with their number: 1 поле, 2 поля, 5 полей, 11 полей, 21 поле.
@@ -43,9 +108,11 @@ std::string counted(std::size_t n, std::string_view one, std::string_view few, s
     return std::to_string(n) + " " + std::string(word);
 }
 
-std::string quoted(std::string_view cp1251) {
-    return quotedText(cp1251);
-}
+// Looks a text up in a map of strings without making a string of it.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // The lines of a group besides `own`, the first few named: a thousand discs with one StockId
 // must not make a thousand findings of a thousand numbers each.
@@ -113,6 +180,9 @@ public:
         return -1;
     }
 
+    // The bytes of field `index` within the line.
+    std::string_view field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+
     int fieldEndingAt(std::size_t offset) const {
         for (std::size_t i = m_fields.size(); i-- > 0;)
             if (inLine(m_fields[i]) && end(i) == offset)
@@ -147,120 +217,352 @@ private:
     std::vector<std::string_view> m_fields;
 };
 
-class Checker {
-public:
-    Checker(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers)
-        : m_bytes(catalogue.bytes())
-        , m_genres(genres)
-        , m_publishers(publishers)
-        , m_catalogue(catalogue) {
-        m_trailing = m_bytes.substr(static_cast<std::size_t>(m_catalogue.consumedBytes()));
-        m_emptyLine.resize(lineCount());
-        for (std::uint32_t r = 0; r < lineCount(); ++r)
-            m_emptyLine[r] = m_catalogue.line(r).empty() || m_catalogue.line(r) == "\r";
-        m_utf8Line.assign(lineCount(), false);
-    }
+// Where a finding goes among those of its line: the order in which they are told.
+enum class Phase : std::uint8_t {
+    ByteOrderMark,
+    Encoding,
+    SplitRecord,
+    Line,
+    Collision,
+    DuplicateTitle,
+    Genre,
+    Vendor,
+    Trailing,
+};
 
-    CheckReport run() {
-        // Every other finding in such a file would follow from its encoding alone.
-        if (const auto utf16 = utf16Name(m_bytes)) {
-            add(0, FindingKind::Utf16Text,
-                "файл записан в " + *utf16 +
-                    ", а не в Windows-1251: каждый знак занимает в нём два байта, и программа не прочтёт "
-                    "ни одной записи как следует");
-            return {m_catalogue.recordCount(), std::move(m_findings)};
+// Findings that a line of a split record would give read alone, and that the record's one
+// finding replaces.
+bool followsFromASplit(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::SeparatorCount:
+    case FindingKind::EmptyTitles:
+    case FindingKind::StockIdNotNumber:
+    case FindingKind::StockIdCollision:
+    case FindingKind::GenreNotFound:
+    case FindingKind::VendorNotFound:
+    case FindingKind::PriceNotNumber:
+    case FindingKind::NumCdNotNumber:
+    case FindingKind::TitleBlanks:
+    case FindingKind::DuplicateTitle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every publisher and no search text: only the genre items ticked narrow the run.
+FilterQuery everyPublisherQuery(std::vector<bool> genreTicked) {
+    FilterQuery query;
+    query.publisher = std::string(allPublishersText());
+    query.text = std::string();
+    query.genreTicked = std::move(genreTicked);
+    return query;
+}
+
+FilterQuery publisherQuery(std::string publisher) {
+    FilterQuery query = everyPublisherQuery({true});
+    query.publisher = std::move(publisher);
+    return query;
+}
+
+// A text kept for a finding told at the end: no more of it than a quote shows.
+std::string_view cutForQuote(std::string_view text) {
+    return text.substr(0, kQuotedChars + 1);
+}
+
+// Short texts kept one after another in blocks that never move, so that keeping a million of
+// them copies none twice.
+class TextStore {
+public:
+    // Texts longer than a block holds are cut; the store keeps quotes' worth of text.
+    void add(std::string_view text) {
+        text = text.substr(0, 0xFFFF);
+        if (m_blocks.empty() || m_used + text.size() > kBlock) {
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+            m_used = 0;
         }
-        checkEncoding();
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (m_emptyLine[r]) {
-                add(r, FindingKind::SeparatorCount,
-                    "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
-                    "появляется пустая строка");
-                continue;
-            }
-            checkLayout(r);
-            checkTitles(r);
-            checkStockIdText(r);
-        }
-        checkStockIdCollisions();
-        checkGenres();
-        checkVendors();
-        checkTrailingBytes();
-        std::stable_sort(m_findings.begin(), m_findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        return {m_catalogue.recordCount(), std::move(m_findings)};
+        std::memcpy(m_blocks.back().get() + m_used, text.data(), text.size());
+        m_refs.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 40) |
+                         (static_cast<std::uint64_t>(m_used) << 16) | text.size());
+        m_used += text.size();
+    }
+    std::string_view operator[](std::size_t k) const {
+        const std::uint64_t ref = m_refs[k];
+        return {m_blocks[ref >> 40].get() + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
+    }
+    void reserve(std::size_t count) { m_refs.reserve(count); }
+
+    // Takes over the texts of another store, after its own.
+    void append(TextStore&& other) {
+        const std::uint64_t blocks = m_blocks.size();
+        for (std::uint64_t ref : other.m_refs)
+            m_refs.push_back(ref + (blocks << 40));
+        for (auto& block : other.m_blocks)
+            m_blocks.push_back(std::move(block));
+        if (!other.m_blocks.empty())
+            m_used = other.m_used;
     }
 
 private:
-    // Every LF ends a line and a record, so lines and records are numbered alike.
-    std::uint32_t lineCount() const { return m_catalogue.recordCount(); }
+    // Small enough to come from the heap rather than fresh pages: a piece's titles fill a few.
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::vector<std::uint64_t> m_refs; // block, offset and size of each text
+};
 
-    void add(std::size_t record, FindingKind kind, std::string message) {
-        m_findings.push_back({record + 1, kind, std::move(message)});
+struct PublisherItem {
+    std::string text;
+    std::unique_ptr<FilterRule> rule;
+    std::unique_ptr<FilterRule> withoutBlank;
+};
+
+// The genre and publisher items as rules a line's Genre and Vendor are put to; read by every
+// core at once, changed by none.
+struct Lists {
+    Lists(const ItemList& genres, const ItemList& publishers)
+        : genres(genres) {
+        // A record passes a run with several items ticked when any of them finds it, so one
+        // rule with every item ticked finds what the items ticked one by one would; item 0
+        // would switch the criterion off.
+        if (!genres.empty()) {
+            std::vector<bool> ticked(genres.size(), true);
+            ticked[0] = false;
+            genreRule = std::make_unique<FilterRule>(everyPublisherQuery(std::move(ticked)), makeGenreKeys(genres));
+        }
+        // The genre criterion is switched off by a ticked all-genres item, whatever the list.
+        const std::vector<std::string> noGenreKeys = makeGenreKeys(ItemList{std::string()});
+        for (const std::string& item : publishers) {
+            if (item == allPublishersText() || item == choosePublisherText())
+                continue; // these mean "no publisher criterion" and find every disc
+            PublisherItem entry{item, std::make_unique<FilterRule>(publisherQuery(item), noGenreKeys), nullptr};
+            // The usual slip is a Vendor that ends with the name, while the item asks for a
+            // blank after it: the item without its trailing blanks tells whether it would find it.
+            const std::size_t last = item.find_last_not_of(' ');
+            if (last != std::string::npos && last + 1 < item.size())
+                entry.withoutBlank =
+                    std::make_unique<FilterRule>(publisherQuery(item.substr(0, last + 1)), noGenreKeys);
+            this->publishers.push_back(std::move(entry));
+        }
+    }
+
+    const ItemList& genres;
+    std::unique_ptr<FilterRule> genreRule;
+    std::vector<PublisherItem> publishers;
+};
+
+// The checker reads the file line by line, as it comes, and keeps of each line only what the
+// findings told at the end need: its separator count, its StockId and its titles. So it holds
+// neither the file nor an index of it, and reads a pipe as well as a file. Each core checks
+// pieces of the file with a checker of its own; the pieces' checkers are then joined in file
+// order into one, which tells what needs all lines.
+class Checker {
+public:
+    // `firstPiece`: whether the lines are the file's first ones.
+    explicit Checker(const Lists& lists, bool firstPiece = true)
+        : m_lists(lists)
+        , m_firstPiece(firstPiece) {}
+
+    // Takes over the lines of the piece that follows the ones checked so far.
+    void absorb(Checker&& piece) {
+        const std::size_t base = m_lines;
+        m_emptyLine.insert(m_emptyLine.end(), piece.m_emptyLine.begin(), piece.m_emptyLine.end());
+        m_separators.insert(m_separators.end(), piece.m_separators.begin(), piece.m_separators.end());
+        m_stockIds.insert(m_stockIds.end(), piece.m_stockIds.begin(), piece.m_stockIds.end());
+        for (auto& [r, text] : piece.m_stockIdTexts)
+            m_stockIdTexts.emplace(base + r, std::move(text));
+        m_titleHashes.insert(m_titleHashes.end(), piece.m_titleHashes.begin(), piece.m_titleHashes.end());
+        m_titles.append(std::move(piece.m_titles));
+        m_linesWithLetters += piece.m_linesWithLetters;
+        for (auto& [r, sample] : piece.m_utf8Lines)
+            m_utf8Lines.emplace_back(base + r, std::move(sample));
+        for (Pending& pending : piece.m_findings) {
+            pending.finding.line += base;
+            m_findings.push_back(std::move(pending));
+        }
+        m_lines += piece.m_lines;
+    }
+
+    // The first bytes of the file (64 KiB, or all of a shorter file): false when they show a
+    // file in UTF-16, told once, for every other finding in it would follow from that alone.
+    bool start(std::string_view head) {
+        if (const auto utf16 = utf16Name(head)) {
+            add(0, FindingKind::Utf16Text, Phase::Encoding,
+                "файл записан в " + *utf16 +
+                    ", а не в Windows-1251: каждый знак занимает в нём два байта, и программа не прочтёт "
+                    "ни одной записи как следует");
+            return false;
+        }
+        if (head.starts_with(kUtf8Bom))
+            add(0, FindingKind::ByteOrderMark, Phase::ByteOrderMark,
+                "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +
+                    cp1251ToUtf8("\xEF \xBB \xBF") + " в начале поля Field0 первой строки");
+        return true;
+    }
+
+    // Room for the lines a file of this size holds in the usual case, taken before they come.
+    void expectBytes(std::uint64_t bytes) {
+        const auto lines = static_cast<std::size_t>(bytes / 512 + 1024);
+        m_emptyLine.reserve(lines);
+        m_separators.reserve(lines);
+        m_stockIds.reserve(lines);
+        m_titleHashes.reserve(lines);
+        m_titles.reserve(2 * lines);
+    }
+
+    // One line, its LF left out.
+    void line(std::string_view text) {
+        const std::size_t r = m_lines++;
+        const bool empty = text.empty() || text == "\r";
+        m_emptyLine.push_back(empty);
+        const std::size_t separators = empty ? 0 : countSeparators(text);
+        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(separators, 255)));
+        std::string_view fields[Creator + 1];
+        splitFirstFields(text, fields, Creator + 1);
+        m_stockIds.push_back(stockIdValue(fields[StockId]));
+        // Most StockIds are written as their value is; only the others are kept as written.
+        if (fields[StockId].size() > 10 || fields[StockId] != std::to_string(m_stockIds.back()))
+            m_stockIdTexts.emplace(r, cutForQuote(fields[StockId]));
+        m_titleHashes.push_back(empty || (fields[RusName].empty() && fields[EngName].empty())
+                                    ? 0
+                                    : titleHash(fields[RusName], fields[EngName]));
+        m_titles.add(cutForQuote(fields[RusName]));
+        m_titles.add(cutForQuote(fields[EngName]));
+        if (empty) {
+            add(r, FindingKind::SeparatorCount, Phase::Line,
+                "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
+                "появляется пустая строка");
+            return;
+        }
+        const bool utf8 = checkEncoding(r, text, fields);
+        checkLayout(r, text, separators, utf8);
+        checkQuestionMarks(r, text, utf8);
+        checkTitles(r, fields);
+        checkStockIdText(r, fields[StockId]);
+        checkContent(r, text, fields);
+        checkGenre(r, fields[Genre]);
+        checkVendor(r, fields[Vendor]);
+    }
+
+    // The bytes after the last LF; `records` counts the lines when start() found UTF-16.
+    CheckReport finish(std::size_t trailingBytes, bool trailingCr, std::optional<std::size_t> records = {}) {
+        if (records)
+            return {static_cast<std::uint32_t>(*records), takeFindings()};
+        reportUtf8Lines();
+        findSplitRecords();
+        checkStockIdCollisions();
+        checkDuplicateTitles();
+        if (trailingBytes > 0) {
+            std::string message = counted(trailingBytes, "байт", "байта", "байт") +
+                                  " после последнего перевода строки (LF) не образуют записи и не читаются";
+            if (m_lines == 0 && trailingCr)
+                message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не "
+                           "видит ни одной записи";
+            else
+                message += " (если это запись, допишите после неё перевод строки)";
+            add(m_lines, FindingKind::TrailingBytes, Phase::Trailing, std::move(message));
+        }
+        return {static_cast<std::uint32_t>(m_lines), takeFindings()};
+    }
+
+private:
+    struct Pending {
+        Finding finding;
+        Phase phase;
+    };
+    struct VendorAnswer {
+        bool found = false;
+        std::optional<std::size_t> foundWithoutBlank; // the first item that would
+    };
+
+    void add(std::size_t record, FindingKind kind, Phase phase, std::string message, int field = kNoField) {
+        m_findings.push_back({{record + 1, kind, std::move(message), field}, phase});
+    }
+
+    std::string stockIdText(std::size_t r) const {
+        const auto written = m_stockIdTexts.find(r);
+        return written != m_stockIdTexts.end() ? written->second : std::to_string(m_stockIds[r]);
+    }
+    std::string_view rusName(std::size_t r) const { return m_titles[2 * r]; }
+    std::string_view engName(std::size_t r) const { return m_titles[2 * r + 1]; }
+
+    static std::uint64_t titleHash(std::string_view rus, std::string_view eng) {
+        const std::uint64_t a = std::hash<std::string_view>{}(rus);
+        const std::uint64_t b = std::hash<std::string_view>{}(eng);
+        // Never 0, which stands for no title.
+        return (a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2))) | 1;
+    }
+
+    std::vector<Finding> takeFindings() {
+        std::stable_sort(m_findings.begin(), m_findings.end(), [](const Pending& a, const Pending& b) {
+            return a.finding.line != b.finding.line ? a.finding.line < b.finding.line : a.phase < b.phase;
+        });
+        std::vector<Finding> findings;
+        findings.reserve(m_findings.size());
+        for (Pending& pending : m_findings) {
+            const std::size_t r = pending.finding.line - 1;
+            // Told once for the whole record instead.
+            if (r < m_fragment.size() && m_fragment[r] && followsFromASplit(pending.finding.kind))
+                continue;
+            findings.push_back(std::move(pending.finding));
+        }
+        return findings;
     }
 
     // A garbled text as the window would show it, cut short.
-    std::string sampleOf(std::uint32_t record) const {
-        std::string_view sample = m_catalogue.field(record, RusName);
+    static std::string sampleOf(std::string_view text, const std::string_view* fields) {
+        std::string_view sample = fields[RusName];
         if (!hasHighByte(sample)) {
-            const FieldList fields = m_catalogue.fields(record);
-            const auto found = std::find_if(fields.begin(), fields.end(), hasHighByte);
-            sample = found != fields.end() ? *found : m_catalogue.line(record);
+            std::vector<std::string_view> all;
+            splitFields(text, all);
+            const auto found = std::find_if(all.begin(), all.end(), hasHighByte);
+            sample = found != all.end() ? *found : text;
         }
         return quotedText(sample, kSampleBytes);
     }
 
-    void checkEncoding() {
-        if (m_bytes.starts_with(kUtf8Bom))
-            add(0, FindingKind::ByteOrderMark,
-                "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +
-                    cp1251ToUtf8("\xEF \xBB \xBF") + " в начале поля Field0 первой строки");
+    // Whether the line is UTF-8; such lines are told at the end, once for a file saved whole in
+    // UTF-8, line by line for lines pasted from elsewhere.
+    bool checkEncoding(std::size_t r, std::string_view text, const std::string_view* fields) {
+        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom))
+            text.remove_prefix(kUtf8Bom.size());
+        if (!hasHighByte(text))
+            return false;
+        ++m_linesWithLetters;
+        if (!isValidUtf8(text))
+            return false;
+        m_utf8Lines.push_back({r, sampleOf(text, fields)});
+        return true;
+    }
 
-        std::vector<std::uint32_t> utf8Lines;
-        std::size_t linesWithLetters = 0;
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            std::string_view text = m_catalogue.line(r);
-            if (r == 0 && text.starts_with(kUtf8Bom))
-                text.remove_prefix(kUtf8Bom.size());
-            if (!hasHighByte(text))
-                continue;
-            ++linesWithLetters;
-            if (isValidUtf8(text)) {
-                utf8Lines.push_back(r);
-                m_utf8Line[r] = true;
-            }
-        }
-        // A file saved whole in UTF-8 is one mistake, told once; single lines pasted from
-        // elsewhere are told one by one.
-        if (utf8Lines.size() > 1 && utf8Lines.size() == linesWithLetters) {
-            add(utf8Lines.front(), FindingKind::Utf8Text,
+    void reportUtf8Lines() {
+        if (m_utf8Lines.size() > 1 && m_utf8Lines.size() == m_linesWithLetters) {
+            add(m_utf8Lines.front().first, FindingKind::Utf8Text, Phase::Encoding,
                 "файл записан в UTF-8, а не в Windows-1251 (так записаны все " +
-                    counted(utf8Lines.size(), "строка", "строки", "строк") +
+                    counted(m_utf8Lines.size(), "строка", "строки", "строк") +
                     " с буквами вне латиницы): русский текст покажется чужими знаками, например " +
-                    sampleOf(utf8Lines.front()));
+                    m_utf8Lines.front().second);
             return;
         }
-        for (std::uint32_t r : utf8Lines)
-            add(r, FindingKind::Utf8Text,
+        for (const auto& [r, sample] : m_utf8Lines)
+            add(r, FindingKind::Utf8Text, Phase::Encoding,
                 "строка записана в UTF-8, а не в Windows-1251: её русский текст покажется чужими знаками, например " +
-                    sampleOf(r));
+                    sample);
     }
 
     // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
-    void checkLayout(std::uint32_t r) {
-        const std::string_view text = m_catalogue.line(r);
-        const std::size_t separators = countSeparators(text);
+    void checkLayout(std::size_t r, std::string_view text, std::size_t separators, bool utf8) {
         if (separators < kSeparatorsPerRecord) {
             const std::size_t shift = kSeparatorsPerRecord - separators;
             const std::string emptyFields =
                 shift == 1 ? "поле Field0 пусто" : "поля Field0–" + fieldName(static_cast<int>(shift - 1)) + " пусты";
-            add(r, FindingKind::SeparatorCount,
+            add(r, FindingKind::SeparatorCount, Phase::Line,
                 "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
                     " «&&» вместо 12: каждая часть строки сдвинута на " + counted(shift, "поле", "поля", "полей") +
                     " дальше — первая часть читается как " + fieldName(static_cast<int>(shift)) + ", а " + emptyFields);
         } else if (separators > kSeparatorsPerRecord) {
             const std::size_t extra = separators - kSeparatorsPerRecord;
-            add(r, FindingKind::SeparatorCount,
+            add(r, FindingKind::SeparatorCount, Phase::Line,
                 "в строке " + counted(separators, "разделитель", "разделителя", "разделителей") +
                     " «&&» вместо 12: лишние не делят строку, и последние " +
                     counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
@@ -269,16 +571,17 @@ private:
         const std::size_t nul = text.find('\0');
         const std::size_t readEnd = std::min(nul, text.size());
         const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
-        const std::size_t byte98 = m_utf8Line[r] ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
+        const std::size_t byte98 = utf8 ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
         if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
             return;
 
         const SplitLine split(text);
         for (const SplitLine::CrBreak& cr : split.crBreaks())
-            add(r, FindingKind::StrayCarriageReturn,
+            add(r, FindingKind::StrayCarriageReturn, Phase::Line,
                 "символ CR (0x0D) на позиции " + std::to_string(cr.at + 1) + " разрывает поле " + fieldName(cr.broken) +
                     ": текст после него читается как " + fieldName(cr.broken + 1) +
-                    ", и все следующие поля сдвигаются на одно дальше");
+                    ", и все следующие поля сдвигаются на одно дальше",
+                cr.broken);
         if (nul != std::string_view::npos) {
             const int cut = split.fieldEndingAt(nul);
             const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
@@ -289,169 +592,503 @@ private:
             if (split.fieldCount() < static_cast<std::size_t>(kRequiredFields))
                 message += "; у записи остаётся " + counted(split.fieldCount(), "поле", "поля", "полей") +
                            " из 12, недостающие читаются пустыми";
-            add(r, FindingKind::NulByte, std::move(message));
+            add(r, FindingKind::NulByte, Phase::Line, std::move(message), lostFrom);
         }
         if (byte98 != std::string_view::npos)
-            add(r, FindingKind::Byte98,
+            add(r, FindingKind::Byte98, Phase::Line,
                 "байт 0x98 на позиции " + std::to_string(byte98 + 1) + " в поле " +
-                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа");
+                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа",
+                split.fieldHolding(byte98));
     }
 
-    void checkTitles(std::uint32_t r) {
-        if (m_catalogue.field(r, RusName).empty() && m_catalogue.field(r, EngName).empty())
-            add(r, FindingKind::EmptyTitles,
-                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой");
+    void checkTitles(std::size_t r, const std::string_view* fields) {
+        if (fields[RusName].empty() && fields[EngName].empty())
+            add(r, FindingKind::EmptyTitles, Phase::Line,
+                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой", RusName);
     }
 
-    void checkStockIdText(std::uint32_t r) {
-        const std::string_view text = m_catalogue.field(r, StockId);
+    void checkStockIdText(std::size_t r, std::string_view text) {
         if (parseStockId(text).has_value())
             return;
-        add(r, FindingKind::StockIdNotNumber,
+        add(r, FindingKind::StockIdNotNumber, Phase::Line,
             text.empty() ? std::string("StockId пуст: его значение 0")
-                         : "StockId " + quoted(text) + " не число: его значение 0");
+                         : "StockId " + quotedText(text) + " не число: его значение 0",
+            StockId);
+    }
+
+    // A plain number: digits, with at most one decimal comma or point between them.
+    static bool isPlainNumber(std::string_view text) {
+        std::size_t digits = 0, marks = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                ++digits;
+            } else if ((c == ',' || c == '.') && i > 0 && i + 1 < text.size() && marks == 0) {
+                ++marks;
+            } else {
+                return false;
+            }
+        }
+        return digits > 0;
+    }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+
+    // Prices, disc counts and titles as the customer will see them. A line whose fields have
+    // moved is told as such: its content findings would only repeat that.
+    void checkContent(std::size_t r, std::string_view text, const std::string_view* fields) {
+        if (m_separators.back() != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
+            return;
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && cr + 1 != text.size() && !SplitLine(text).crBreaks().empty())
+            return;
+        const auto number = [&](int index, FindingKind kind, const std::string& shown) {
+            const std::string_view value = fields[index];
+            if (isPlainNumber(value))
+                return;
+            add(r, kind, Phase::Line,
+                (value.empty() ? "поле " + fieldLabel(index) + " пусто"
+                               : "поле " + fieldLabel(index) + " " + quotedText(value) + " — не число") +
+                    ": ожидаются цифры, с одной десятичной запятой или точкой или без неё; окно покажет " + shown,
+                index);
+        };
+        number(NumCD, FindingKind::NumCdNotNumber, "«Дисков: " + terminalText(cutForQuote(fields[NumCD])) + "»");
+        number(Price, FindingKind::PriceNotNumber, "«" + terminalText(cutForQuote(fields[Price])) + " руб.»");
+        for (int index : {RusName, EngName}) {
+            const std::string_view title = fields[index];
+            if (title.empty())
+                continue;
+            const bool front = isBlank(title.front());
+            const bool back = isBlank(title.back());
+            if (!front && !back)
+                continue;
+            const bool whole = std::all_of(title.begin(), title.end(), isBlank);
+            add(r, FindingKind::TitleBlanks, Phase::Line,
+                "поле " + fieldLabel(index) + " " + quotedText(title) +
+                    (whole           ? " состоит из одних пробелов"
+                     : front && back ? " начинается и оканчивается пробелами"
+                     : front         ? " начинается с пробела"
+                                     : " оканчивается пробелом") +
+                    ": на экране их не видно, но название с ними — другое, чем без них" +
+                    (front && index == RusName ? ", и в списке оно встаёт раньше названий с буквы в начале" : ""),
+                index);
+        }
+    }
+
+    static bool isLetter(unsigned char c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0)
+            return true;
+        // The other letters of the code page: Ё ё, Є є, Ї ї, І і, Ґ ґ, Ў ў, Ј ј, Ѕ ѕ and the Serbian ones.
+        switch (c) {
+        case 0x80:
+        case 0x81:
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8D:
+        case 0x8E:
+        case 0x8F:
+        case 0x90:
+        case 0x9A:
+        case 0x9C:
+        case 0x9D:
+        case 0x9E:
+        case 0x9F:
+        case 0xA1:
+        case 0xA2:
+        case 0xA3:
+        case 0xA5:
+        case 0xA8:
+        case 0xAA:
+        case 0xAF:
+        case 0xB2:
+        case 0xB3:
+        case 0xB4:
+        case 0xB8:
+        case 0xBA:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+        case 0xBF:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A '?' where a conversion to Windows-1251 put one for a character the code page lacks:
+    // inside a word ("Caf?s"), beside another ("??"), or alone between blanks ("? 250").
+    // A question ends a word and is followed by a blank or nothing, so it is not told.
+    void checkQuestionMarks(std::size_t r, std::string_view text, bool utf8) {
+        std::size_t at = text.find('?');
+        if (at == std::string_view::npos || utf8)
+            return;
+        const SplitLine split(text);
+        std::map<int, std::pair<std::size_t, std::size_t>> byField; // field: count, first offset
+        for (; at != std::string_view::npos; at = text.find('?', at + 1)) {
+            const int field = split.fieldHolding(at);
+            if (field < 0)
+                continue; // cut off by a NUL
+            const auto before = at > 0 ? static_cast<unsigned char>(text[at - 1]) : 0;
+            const auto after = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+            const bool lossy = (isLetter(before) && isLetter(after)) || before == '?' || after == '?' ||
+                               (before == ' ' && after == ' ');
+            if (!lossy)
+                continue;
+            auto& entry = byField[field];
+            if (entry.first++ == 0)
+                entry.second = at;
+        }
+        for (const auto& [field, entry] : byField) {
+            const auto [count, first] = entry;
+            // Some text around the first one, from its own field.
+            const std::string_view own = split.field(field);
+            const std::size_t offset = first - static_cast<std::size_t>(own.data() - text.data());
+            const std::size_t from = offset > 20 ? offset - 20 : 0;
+            const std::string excerpt =
+                (from > 0 ? "«…" : "«") + terminalText(own.substr(from, 40)) + (from + 40 < own.size() ? "…»" : "»");
+            add(r, FindingKind::LossyQuestionMark, Phase::Line,
+                "в поле " + fieldLabel(field) + " " + excerpt + " " +
+                    (count == 1 ? std::string("знак «?» стоит")
+                                : counted(count, "знак «?» стоит", "знака «?» стоят", "знаков «?» стоят")) +
+                    " там, где, похоже, был знак, которого нет в Windows-1251 и который потерялся при перекодировке; "
+                    "впишите его заново буквами кодовой страницы",
+                field);
+        }
+    }
+
+    // Lines share a few genres and publishers: each value is put to the lists once.
+    static constexpr std::size_t kRemembered = 1 << 16;
+
+    void checkGenre(std::size_t r, std::string_view genre) {
+        if (!m_lists.genreRule)
+            return;
+        auto known = m_genreFound.find(genre);
+        if (known == m_genreFound.end()) {
+            if (m_genreFound.size() >= kRemembered)
+                m_genreFound.clear();
+            known = m_genreFound.emplace(std::string(genre), m_lists.genreRule->genre().passes({genre})).first;
+        }
+        if (known->second)
+            return;
+        add(r, FindingKind::GenreNotFound, Phase::Genre,
+            (genre.empty() ? std::string("Genre пуст") : "Genre " + quotedText(genre)) +
+                ": ни один пункт списка жанров не находит диск, он виден только при " +
+                quotedText(m_lists.genres.front()),
+            Genre);
+    }
+
+    void checkVendor(std::size_t r, std::string_view vendor) {
+        auto known = m_vendorFound.find(vendor);
+        if (known == m_vendorFound.end()) {
+            if (m_vendorFound.size() >= kRemembered)
+                m_vendorFound.clear();
+            VendorAnswer answer;
+            for (std::size_t k = 0; k < m_lists.publishers.size() && !answer.found; ++k) {
+                answer.found = m_lists.publishers[k].rule->publisher().passes({vendor});
+                if (!answer.foundWithoutBlank && m_lists.publishers[k].withoutBlank &&
+                    m_lists.publishers[k].withoutBlank->publisher().passes({vendor}))
+                    answer.foundWithoutBlank = k;
+            }
+            known = m_vendorFound.emplace(std::string(vendor), answer).first;
+        }
+        const VendorAnswer& answer = known->second;
+        if (answer.found)
+            return;
+        std::string message = (vendor.empty() ? std::string("Vendor пуст") : "Vendor " + quotedText(vendor)) +
+                              ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» "
+                              "или «Выберите издателя»";
+        if (answer.foundWithoutBlank)
+            message += "; пункт " + quotedText(m_lists.publishers[*answer.foundWithoutBlank].text) +
+                       " ищет это имя с пробелом после него";
+        add(r, FindingKind::VendorNotFound, Phase::Vendor, std::move(message), Vendor);
+    }
+
+    // Lines that are one record split by line breaks inside its fields: from a line with fewer
+    // than twelve separators, the lines after it whose separators make up the twelve when the
+    // lines are joined (lines without any, such as an empty paragraph, in between). Each such
+    // line, read on its own, would give a finding of every kind; the cause is told once.
+    void findSplitRecords() {
+        m_fragment.assign(m_lines, false);
+        for (std::size_t first = 0; first < m_lines; ++first) {
+            if (m_emptyLine[first] || m_separators[first] == 0 || m_separators[first] >= kSeparatorsPerRecord)
+                continue;
+            std::size_t joined = m_separators[first];
+            std::size_t last = first + 1;
+            for (; last < m_lines && joined < kSeparatorsPerRecord; ++last) {
+                if (m_separators[last] >= kSeparatorsPerRecord)
+                    break;
+                joined += m_separators[last];
+                if (joined == kSeparatorsPerRecord)
+                    break;
+            }
+            if (last >= m_lines || joined != kSeparatorsPerRecord)
+                continue;
+            for (std::size_t r = first; r <= last; ++r)
+                m_fragment[r] = true;
+            reportSplitRecord(first, last);
+            first = last;
+        }
+        // An empty paragraph of a split record is part of it, not an empty line of its own.
+        std::erase_if(m_findings, [&](const Pending& pending) {
+            const std::size_t r = pending.finding.line - 1;
+            return r < m_lines && m_fragment[r] && m_emptyLine[r];
+        });
+    }
+
+    void reportSplitRecord(std::size_t first, std::size_t last) {
+        // Each line ends inside the field its separators reach.
+        std::vector<int> fields;
+        std::size_t joined = 0;
+        for (std::size_t r = first; r < last; ++r) {
+            joined += m_separators[r];
+            if (fields.empty() || fields.back() != static_cast<int>(joined))
+                fields.push_back(static_cast<int>(joined));
+        }
+        std::string where;
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            where += (k == 0 ? "" : k + 1 == fields.size() ? " и " : ", ") + fieldLabel(fields[k]);
+        const std::size_t lines = last - first + 1;
+        add(first, FindingKind::SplitRecord, Phase::SplitRecord,
+            std::string(lines - 1 == 1 ? "перевод строки (LF) внутри " : "переводы строки (LF) внутри ") +
+                (fields.size() == 1 ? "поля " : "полей ") + where + " разбили одну запись на строки " +
+                std::to_string(first + 1) + "–" + std::to_string(last + 1) + ": программа читает их как " +
+                counted(lines, "запись", "записи", "записей") +
+                " со сдвинутыми и пустыми полями; уберите переводы строки из поля, и запись станет одной строкой",
+            fields.front());
+    }
+
+    // Lines in groups of an equal key, each group's lines in file order, the groups by their
+    // first line.
+    template <typename Key>
+    static std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Key>& keys, std::optional<Key> none) {
+        std::vector<std::pair<Key, std::uint32_t>> sorted;
+        sorted.reserve(keys.size());
+        for (std::size_t r = 0; r < keys.size(); ++r)
+            if (keys[r] != none)
+                sorted.emplace_back(keys[r], static_cast<std::uint32_t>(r));
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::vector<std::size_t>> groups;
+        for (std::size_t i = 0; i < sorted.size();) {
+            std::size_t j = i + 1;
+            while (j < sorted.size() && sorted[j].first == sorted[i].first)
+                ++j;
+            if (j - i > 1) {
+                std::vector<std::size_t> lines;
+                for (std::size_t k = i; k < j; ++k)
+                    lines.push_back(sorted[k].second);
+                groups.push_back(std::move(lines));
+            }
+            i = j;
+        }
+        return groups;
     }
 
     void checkStockIdCollisions() {
-        IdIndex index;
-        index.build(m_catalogue);
-        std::unordered_map<std::int32_t, std::vector<std::uint32_t>> groups;
-        std::vector<std::int32_t> values; // first-seen order, so the report does not depend on hashing
-        for (std::uint32_t p = 0; p < m_catalogue.recordCount(); ++p) {
-            auto& group = groups[index.idAt(p)];
-            if (group.empty())
-                values.push_back(index.idAt(p));
-            group.push_back(p);
-        }
-        for (std::int32_t value : values) {
-            const auto& group = groups[value];
-            if (group.size() < 2)
-                continue;
+        // Every line counts among the others; an empty line is told once, as such, and a part of
+        // a split record as that.
+        for (const std::vector<std::size_t>& group : groupsOf<std::int32_t>(m_stockIds, std::nullopt)) {
             std::vector<std::size_t> lines;
-            for (std::uint32_t p : group)
-                lines.push_back(m_catalogue.recordAt(p) + std::size_t{1});
-            std::sort(lines.begin(), lines.end());
-            for (std::size_t line : lines) {
-                const std::size_t r = line - 1;
-                // An empty line is told once, as such; it still counts among the others.
-                if (m_emptyLine[r])
+            for (std::size_t r : group)
+                lines.push_back(r + 1);
+            const std::int32_t value = m_stockIds[group.front()];
+            for (std::size_t r : group) {
+                if (m_emptyLine[r] || m_fragment[r])
                     continue;
-                add(r, FindingKind::StockIdCollision,
-                    "StockId " + quoted(m_catalogue.field(static_cast<std::uint32_t>(r), StockId)) +
-                        " имеет значение " + std::to_string(value) + ", как и в " +
-                        (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, line) +
+                add(r, FindingKind::StockIdCollision, Phase::Collision,
+                    "StockId " + quotedText(stockIdText(r)) + " имеет значение " + std::to_string(value) +
+                        ", как и в " + (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, r + 1) +
                         ": по этому значению диски этих строк не различить, хотя в окне каждая строка "
-                        "по-прежнему показывает свой диск");
+                        "по-прежнему показывает свой диск",
+                    StockId);
             }
         }
     }
 
-    // Every publisher and no search text: only the genre items ticked narrow the run.
-    static FilterQuery everyPublisherQuery(std::vector<bool> genreTicked) {
-        FilterQuery query;
-        query.publisher = std::string(allPublishersText());
-        query.text = std::string();
-        query.genreTicked = std::move(genreTicked);
-        return query;
-    }
-
-    // Which records a filter run finds, by record number.
-    void markFound(const FilterQuery& query, const std::vector<std::string>& keys, std::vector<bool>& found) const {
-        for (std::uint32_t p : m_filter.matches(query, keys))
-            found[m_catalogue.recordAt(p)] = true;
-    }
-
-    void checkGenres() {
-        if (m_genres.empty())
-            return;
-        // A record passes a run with several items ticked when any of them finds it, so one run
-        // with every item ticked finds what the items ticked one by one would; item 0 would
-        // switch the criterion off.
-        std::vector<bool> ticked(m_genres.size(), true);
-        ticked[0] = false;
-        std::vector<bool> found(m_catalogue.recordCount(), false);
-        markFound(everyPublisherQuery(std::move(ticked)), makeGenreKeys(m_genres), found);
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r])
-                continue;
-            const std::string_view genre = m_catalogue.field(r, Genre);
-            add(r, FindingKind::GenreNotFound,
-                (genre.empty() ? std::string("Genre пуст") : "Genre " + quoted(genre)) +
-                    ": ни один пункт списка жанров не находит диск, он виден только при " + quoted(m_genres.front()));
-        }
-    }
-
-    void checkVendors() {
-        // The genre criterion is switched off by a ticked all-genres item, whatever the list.
-        const ItemList allGenres{std::string()};
-        const std::vector<std::string> keys = makeGenreKeys(allGenres);
-        auto publisherQuery = [](std::string publisher) {
-            FilterQuery query = everyPublisherQuery({true});
-            query.publisher = std::move(publisher);
-            return query;
-        };
-
-        std::vector<bool> found(m_catalogue.recordCount(), false);
-        // A record the item would find without its trailing blanks: the usual slip is a Vendor
-        // that ends with the name, while the item asks for a blank after it.
-        std::vector<std::optional<std::size_t>> foundWithoutBlank(m_catalogue.recordCount());
-        for (std::size_t k = 0; k < m_publishers.size(); ++k) {
-            const std::string& item = m_publishers[k];
-            if (item == allPublishersText() || item == choosePublisherText())
-                continue; // these mean "no publisher criterion" and find every disc
-            markFound(publisherQuery(item), keys, found);
-            const std::size_t kept = item.find_last_not_of(' ');
-            if (kept == std::string::npos || kept + 1 == item.size())
-                continue;
-            for (std::uint32_t p : m_filter.matches(publisherQuery(item.substr(0, kept + 1)), keys)) {
-                std::optional<std::size_t>& first = foundWithoutBlank[m_catalogue.recordAt(p)];
-                if (!first)
-                    first = k;
+    // Two discs with one title look alike in the result list, and a customer cannot tell which
+    // to order.
+    void checkDuplicateTitles() {
+        for (std::size_t r = 0; r < m_lines; ++r)
+            if (m_fragment[r])
+                m_titleHashes[r] = 0;
+        for (const std::vector<std::size_t>& sameHash : groupsOf<std::uint64_t>(m_titleHashes, 0)) {
+            // Equal hashes of different titles are told apart here.
+            std::map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>> byTitle;
+            for (std::size_t r : sameHash)
+                byTitle[{rusName(r), engName(r)}].push_back(r);
+            for (const auto& [titles, group] : byTitle) {
+                if (group.size() < 2)
+                    continue;
+                std::vector<std::size_t> lines;
+                for (std::size_t r : group)
+                    lines.push_back(r + 1);
+                for (std::size_t r : group)
+                    add(r, FindingKind::DuplicateTitle, Phase::DuplicateTitle,
+                        "то же русское название " + quotedText(titles.first) + " и английское " +
+                            quotedText(titles.second) + ", что в " + (lines.size() == 2 ? "строке " : "строках ") +
+                            otherLines(lines, r + 1) + ": в списке результатов эти диски не отличить друг от друга",
+                        RusName);
             }
         }
-        for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r])
-                continue;
-            const std::string_view vendor = m_catalogue.field(r, Vendor);
-            std::string message =
-                (vendor.empty() ? std::string("Vendor пуст") : "Vendor " + quoted(vendor)) +
-                ": ни один пункт списка издателей не находит диск, он виден только при «Все издатели» или "
-                "«Выберите издателя»";
-            if (foundWithoutBlank[r])
-                message +=
-                    "; пункт " + quoted(m_publishers[*foundWithoutBlank[r]]) + " ищет это имя с пробелом после него";
-            add(r, FindingKind::VendorNotFound, std::move(message));
-        }
     }
 
-    void checkTrailingBytes() {
-        if (m_trailing.empty())
-            return;
-        std::string message = counted(m_trailing.size(), "байт", "байта", "байт") +
-                              " после последнего перевода строки (LF) не образуют записи и не читаются";
-        if (lineCount() == 0 && m_trailing.find('\r') != std::string_view::npos)
-            message += ": в файле нет ни одного LF — похоже, строки оканчиваются одним CR, и программа не видит "
-                       "ни одной записи";
-        else
-            message += " (если это запись, допишите после неё перевод строки)";
-        add(lineCount(), FindingKind::TrailingBytes, std::move(message));
-    }
+    const Lists& m_lists;
+    bool m_firstPiece;
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> m_genreFound;
+    std::unordered_map<std::string, VendorAnswer, TextHash, std::equal_to<>> m_vendorFound;
 
-    std::string_view m_bytes;
-    const ItemList& m_genres;
-    const ItemList& m_publishers;
-    const Catalogue& m_catalogue;
-    DiscFilter m_filter{m_catalogue};
-    std::string_view m_trailing;
+    std::size_t m_lines = 0;
     std::vector<bool> m_emptyLine;
-    std::vector<bool> m_utf8Line;
-    std::vector<Finding> m_findings;
+    std::vector<std::uint8_t> m_separators; // up to 255
+    std::vector<std::int32_t> m_stockIds;
+    std::unordered_map<std::size_t, std::string> m_stockIdTexts; // by line, where not the value's own digits
+    std::vector<std::uint64_t> m_titleHashes;                    // 0: no title to compare
+    TextStore m_titles; // RusName and EngName of each line, cut to a quote's length
+    std::size_t m_linesWithLetters = 0;
+    std::vector<std::pair<std::size_t, std::string>> m_utf8Lines; // with a sample of each
+    std::vector<bool> m_fragment;                                 // a line of a split record
+    std::vector<Pending> m_findings;
 };
+
+// A piece small enough to stay in the cache between the read and the look at its lines.
+constexpr std::size_t kPiece = 1 << 20;
+
+struct PieceBuffer {
+    // Not cleared first: every byte is read into before it is looked at.
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kPiece);
+    std::size_t capacity = kPiece;
+    std::size_t filled = 0;
+    std::size_t lines = 0; // the bytes up to and with its last LF
+};
+
+// Reads the whole input in pieces of whole lines and checks them on every core: each core takes
+// the next piece from the input in turn, reads it into a buffer of its own and checks its lines
+// with a checker of its own while the next core reads; the pieces' checkers are joined in file
+// order at the end, which is handed what follows the last LF.
+template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& whole, Read&& read) {
+    constexpr std::size_t kHead = 1 << 16;
+    std::mutex reading;  // the input, what is carried between pieces, and the pieces' checkers
+    std::string carried; // after the last LF of the piece before
+    bool ended = false;
+    std::vector<std::unique_ptr<Checker>> pieces;
+    std::exception_ptr error;
+
+    // Fills a buffer with the carried bytes and then the input, until it is full and holds an
+    // LF, or the input ends; a line longer than the buffer doubles it.
+    const auto fill = [&](PieceBuffer& buffer) {
+        if (carried.size() > buffer.capacity) {
+            buffer.bytes = std::make_unique_for_overwrite<char[]>(carried.size() * 2);
+            buffer.capacity = carried.size() * 2;
+        }
+        std::memcpy(buffer.bytes.get(), carried.data(), carried.size());
+        buffer.filled = carried.size();
+        for (;;) {
+            while (!ended && buffer.filled < buffer.capacity) {
+                const std::size_t got = read(buffer.bytes.get() + buffer.filled, buffer.capacity - buffer.filled);
+                buffer.filled += got;
+                ended = got == 0;
+            }
+            const char* begin = buffer.bytes.get();
+            const auto last =
+                std::find(std::make_reverse_iterator(begin + buffer.filled), std::make_reverse_iterator(begin), '\n');
+            buffer.lines = static_cast<std::size_t>(last.base() - begin);
+            if (buffer.lines > 0 || ended)
+                break;
+            auto larger = std::make_unique_for_overwrite<char[]>(buffer.capacity * 2);
+            std::memcpy(larger.get(), buffer.bytes.get(), buffer.filled);
+            buffer.bytes = std::move(larger);
+            buffer.capacity *= 2;
+        }
+        carried.assign(buffer.bytes.get() + buffer.lines, buffer.filled - buffer.lines);
+    };
+    const auto check = [&](const PieceBuffer& buffer, bool first) {
+        auto checker = std::make_unique<Checker>(lists, first);
+        const char* at = buffer.bytes.get();
+        const char* const end = at + buffer.lines;
+        while (at < end) {
+            const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            checker->line(std::string_view(at, static_cast<std::size_t>(lf - at)));
+            at = lf + 1;
+        }
+        return checker;
+    };
+    // One core's part: its next piece, until the input ends or another core fails.
+    const auto work = [&](PieceBuffer& buffer, std::optional<std::size_t> headPiece) {
+        try {
+            for (;;) {
+                std::size_t piece = 0;
+                if (headPiece) {
+                    piece = *headPiece;
+                    headPiece.reset();
+                } else {
+                    const std::lock_guard lock(reading);
+                    if (ended || error)
+                        return;
+                    fill(buffer);
+                    piece = pieces.size();
+                    pieces.emplace_back();
+                }
+                auto checker = check(buffer, piece == 0);
+                const std::lock_guard lock(reading);
+                pieces[piece] = std::move(checker);
+            }
+        } catch (...) {
+            const std::lock_guard lock(reading);
+            if (!error)
+                error = std::current_exception();
+        }
+    };
+
+    PieceBuffer head;
+    fill(head);
+    if (!whole.start(std::string_view(head.bytes.get(), std::min(head.filled, kHead)))) {
+        auto lines = static_cast<std::size_t>(std::count(head.bytes.get(), head.bytes.get() + head.filled, '\n'));
+        while (!ended) {
+            const std::size_t got = read(head.bytes.get(), head.capacity);
+            lines += static_cast<std::size_t>(std::count(head.bytes.get(), head.bytes.get() + got, '\n'));
+            ended = got == 0;
+        }
+        return whole.finish(0, false, lines);
+    }
+    pieces.emplace_back();
+    const std::size_t cores = ended ? 1 : std::clamp<std::size_t>(coreCount(), 1, 8);
+    std::vector<PieceBuffer> buffers(cores - 1);
+    std::vector<std::thread> helpers;
+    for (PieceBuffer& buffer : buffers)
+        helpers.emplace_back(work, std::ref(buffer), std::nullopt);
+    work(head, 0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (error)
+        std::rethrow_exception(error);
+    for (std::unique_ptr<Checker>& piece : pieces) {
+        whole.absorb(std::move(*piece));
+        piece.reset();
+    }
+    return whole.finish(carried.size(), carried.find('\r') != std::string::npos);
+}
 
 } // namespace
 
 CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
-    return Checker(catalogue, genres, publishers).run();
+    const Lists lists(genres, publishers);
+    Checker checker(lists);
+    std::string_view bytes = catalogue.bytes();
+    checker.expectBytes(bytes.size());
+    return checkPieces(lists, checker, [&](char* to, std::size_t capacity) {
+        const std::size_t size = std::min(capacity, bytes.size());
+        std::memcpy(to, bytes.data(), size);
+        bytes.remove_prefix(size);
+        return size;
+    });
+}
+
+CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers) {
+    const Lists lists(genres, publishers);
+    Checker checker(lists);
+    if (const auto size = input.sizeAtOpen())
+        checker.expectBytes(*size);
+    return checkPieces(lists, checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });
 }
 
 } // namespace tamvelor::cat

@@ -4,25 +4,24 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/input_file.h"
+#include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
+#include "tools/cat/json_text.h"
 #include "tools/cat/terminal_text.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <span>
+#include <sstream>
+#include <thread>
+
 namespace tamvelor::cat {
 namespace {
-
-// Missing files and folders get words of their own; a plain "cannot open" would leave the
-// user guessing which of the two it was.
-void requireRegularFile(const std::string& path) {
-    const PathKind kind = pathKind(path);
-    if (kind == PathKind::Missing)
-        throw InputError("нет такого файла: " + path);
-    if (kind == PathKind::Folder)
-        throw InputError(path + " — это папка, а не файл");
-}
 
 // A vocabulary file named on the command line must be there: the window keeps its built-in list
 // when it finds none, but a name typed by hand that leads nowhere is a mistake to report.
@@ -72,15 +71,229 @@ std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::st
     return ticked;
 }
 
+// A record the search found, with the fields its output shows.
+struct Found {
+    std::uint64_t key[2]; // the title's first sixteen bytes, see TitleKey
+    std::uint32_t record;
+    std::string_view title;   // RusName: the key of the title order
+    std::string_view shown;   // the result line: RusName, or EngName when that is empty
+    std::string_view stockId; // as written
+};
+
+// A title's first sixteen bytes as two numbers that order as the bytes do (a title holds no
+// NUL, so the zeros after a short one order it first, as a shorter title is): most titles are
+// told apart by them without a look at their bytes.
+struct TitleKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    explicit TitleKey(std::string_view title) {
+        for (std::size_t i = 0; i < 8; ++i)
+            high = (high << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
+        for (std::size_t i = 8; i < 16; ++i)
+            low = (low << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
+    }
+    TitleKey(const std::uint64_t (&key)[2])
+        : high(key[0])
+        , low(key[1]) {}
+    auto operator<=>(const TitleKey&) const = default;
+};
+
+// The title order of two records: by title, equal titles by record number.
+bool standsBefore(std::string_view title, std::uint32_t record, TitleKey key, std::string_view otherTitle,
+                  std::uint32_t otherRecord, TitleKey otherKey) {
+    if (key != otherKey)
+        return key < otherKey;
+    // The first sixteen bytes agree: the rest decides.
+    if (title.size() > 16 || otherTitle.size() > 16) {
+        const std::string_view rest = title.substr(std::min<std::size_t>(16, title.size()));
+        const std::string_view otherRest = otherTitle.substr(std::min<std::size_t>(16, otherTitle.size()));
+        if (titleLess(rest, otherRest))
+            return true;
+        if (titleLess(otherRest, rest))
+            return false;
+    }
+    return record < otherRecord;
+}
+
+// The one search of the command line: every record read once against the rule, on every core,
+// split once for the rule and for what the output shows. The records found come in title
+// order, equal titles in file order. With `positions`, each found record's position in the
+// title order of all records is counted too, from the titles the same pass kept: a record stands
+// before found record k when its title is less, or equal and earlier in the file, so counting
+// for every record the first found record it stands before gives each found record its place
+// without ordering the rest.
+std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule,
+                              std::vector<std::uint32_t>* positions) {
+    std::vector<Found> found;
+    if (rule.passesNone())
+        return found;
+    const std::uint32_t count = catalogue.recordCount();
+    std::vector<std::string_view> titles(positions ? count : 0);
+    const std::size_t partCount = count < 4096 ? 1 : std::min<std::size_t>(coreCount(), count);
+    std::vector<std::vector<Found>> parts(partCount);
+    std::vector<std::uint32_t> unused;
+    runParts(
+        partCount,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
+            std::vector<Found>& own = parts[part];
+            std::string_view fields[Creator + 1];
+            const auto first = static_cast<std::uint32_t>(count * part / partCount);
+            const auto last = static_cast<std::uint32_t>(count * (part + 1) / partCount);
+            for (std::uint32_t r = first; r < last; ++r) {
+                splitFirstFields(catalogue.line(r), fields, Creator + 1);
+                if (positions)
+                    titles[r] = fields[RusName];
+                if (rule.publisher().passes({fields[Vendor]}) &&
+                    rule.text().passes({fields[RusName], fields[EngName], fields[LongDesc], fields[Creator]}) &&
+                    rule.genre().passes({fields[Genre]})) {
+                    const TitleKey key(fields[RusName]);
+                    own.push_back({{key.high, key.low},
+                                   r,
+                                   fields[RusName],
+                                   fields[RusName].empty() ? fields[EngName] : fields[RusName],
+                                   fields[StockId]});
+                }
+            }
+        },
+        unused);
+    for (std::vector<Found>& part : parts)
+        found.insert(found.end(), part.begin(), part.end());
+    // Many found: the title order of all records, sorted by their keys on every core, gives each
+    // its position at once and the found their order; reading it is cheaper than a search among
+    // the found for every record.
+    const bool orderAll = positions && found.size() * 8 > count;
+    if (!orderAll)
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return standsBefore(a.title, a.record, TitleKey(a.key), b.title, b.record, TitleKey(b.key));
+        });
+    if (!positions)
+        return found;
+
+    if (orderAll) {
+        struct Ranked {
+            TitleKey key;
+            std::uint32_t record;
+        };
+        std::vector<Ranked> order(count, Ranked{TitleKey(std::string_view()), 0});
+        const auto less = [&](const Ranked& a, const Ranked& b) {
+            return standsBefore(titles[a.record], a.record, a.key, titles[b.record], b.record, b.key);
+        };
+        const std::size_t parts = count < 4096 ? 1 : std::clamp<std::size_t>(coreCount(), 1, 8);
+        std::vector<std::thread> helpers;
+        const auto sortPart = [&](std::size_t part) {
+            const std::size_t first = count * part / parts, last = count * (part + 1) / parts;
+            for (std::size_t r = first; r < last; ++r)
+                order[r] = {TitleKey(titles[r]), static_cast<std::uint32_t>(r)};
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                      order.begin() + static_cast<std::ptrdiff_t>(last), less);
+        };
+        for (std::size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(sortPart, part);
+        sortPart(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t width = 1; width < parts; width *= 2)
+            for (std::size_t part = 0; part + width < parts; part += 2 * width)
+                std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(count * part / parts),
+                                   order.begin() + static_cast<std::ptrdiff_t>(count * (part + width) / parts),
+                                   order.begin() +
+                                       static_cast<std::ptrdiff_t>(count * std::min(parts, part + 2 * width) / parts),
+                                   less);
+        constexpr auto kNotFound = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> foundAs(count, kNotFound);
+        for (std::size_t k = 0; k < found.size(); ++k)
+            foundAs[found[k].record] = static_cast<std::uint32_t>(k);
+        std::vector<Found> ordered;
+        ordered.reserve(found.size());
+        positions->clear();
+        positions->reserve(found.size());
+        for (std::size_t p = 0; p < count; ++p) {
+            if (foundAs[order[p].record] == kNotFound)
+                continue;
+            ordered.push_back(found[foundAs[order[p].record]]);
+            positions->push_back(static_cast<std::uint32_t>(p));
+        }
+        return ordered;
+    }
+
+    // Few found: the keys side by side, which the search for a record's place reads, and a found
+    // record's title only when the keys agree.
+    std::vector<TitleKey> keys;
+    keys.reserve(found.size());
+    for (const Found& result : found)
+        keys.emplace_back(result.key);
+    const std::size_t slots = found.size() + 1;
+    std::vector<std::uint32_t> counts;
+    runInParts(
+        count,
+        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>& out) {
+            std::vector<std::uint32_t> own(slots, 0);
+            for (std::size_t r = first; r < last; ++r) {
+                const std::string_view title = titles[r];
+                const TitleKey key(title);
+                std::size_t low = 0, high = found.size();
+                while (low < high) {
+                    const std::size_t middle = low + (high - low) / 2;
+                    const bool before = key != keys[middle]
+                                            ? key < keys[middle]
+                                            : standsBefore(title, static_cast<std::uint32_t>(r), key,
+                                                           found[middle].title, found[middle].record, keys[middle]);
+                    if (before)
+                        high = middle;
+                    else
+                        low = middle + 1;
+                }
+                ++own[low];
+            }
+            out.insert(out.end(), own.begin(), own.end());
+        },
+        counts);
+    positions->assign(found.size(), 0);
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        for (std::size_t part = k; part < counts.size(); part += slots)
+            total += counts[part];
+        (*positions)[k] = total;
+    }
+    return found;
+}
+
 } // namespace
 
-Catalogue loadInputCatalogue(const std::string& path) {
-    requireRegularFile(path);
+Catalogue loadInputCatalogue(const InputSource& source, Catalogue::Order order) {
+    InputReader reader(source);
     try {
-        return Catalogue::load(path);
+        if (reader.isRegularFile())
+            return Catalogue::load(source.path, nullptr, order);
     } catch (const CatalogueError&) {
-        throw InputError("не удаётся прочитать файл " + path);
+        throw InputError("не удаётся прочитать файл " + source.path);
     }
+    // A stream: read to its end, then split as a file would be.
+    std::string bytes;
+    constexpr std::size_t kPiece = 1 << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        const std::size_t got = reader.read(bytes.data() + had, kPiece);
+        bytes.resize(had + got);
+        if (got == 0)
+            break;
+    }
+    return Catalogue::fromBytes(std::move(bytes));
+}
+
+Catalogue loadInputCatalogue(const std::string& path) {
+    std::istringstream nothing;
+    return loadInputCatalogue(InputSource{path, nothing});
+}
+
+std::optional<std::size_t> parseCount(const std::string& text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
@@ -101,53 +314,112 @@ ItemList publisherList(const std::optional<std::string>& file) {
     throw InputError("не удаётся открыть файл " + *file);
 }
 
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    const Catalogue catalogue = loadInputCatalogue(options.catalogue);
+int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
+    // Read as it comes, never kept whole: the check needs one line at a time.
+    InputReader reader(source);
     const ItemList genres = genreList(options.genresFile, err);
     const ItemList publishers = publisherList(options.vendorsFile);
-    const CheckReport report = checkCatalogue(catalogue, genres, publishers);
-    for (const Finding& finding : report.findings)
-        out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
-    out << "Записей: " << report.recordCount << ". ";
+    const CheckReport report = checkInput(reader, genres, publishers);
+    const std::size_t shown = std::min(report.findings.size(), options.maxFindings.value_or(report.findings.size()));
+    std::string summary = "Записей: " + std::to_string(report.recordCount) + ". ";
     if (report.findings.empty())
-        out << "Замечаний нет.\n";
+        summary += "Замечаний нет.";
+    else if (shown < report.findings.size())
+        summary +=
+            "Замечаний: " + std::to_string(report.findings.size()) + ", показаны первые " + std::to_string(shown) + ".";
     else
-        out << "Замечаний: " << report.findings.size() << ".\n";
-    out.flush();
+        summary += "Замечаний: " + std::to_string(report.findings.size()) + ".";
+    for (std::size_t k = 0; k < shown && out; ++k) {
+        const Finding& finding = report.findings[k];
+        if (options.json) {
+            nlohmann::ordered_json line;
+            line["type"] = "finding";
+            line["line"] = finding.line;
+            if (finding.field != kNoField)
+                line["field"] = fieldName(finding.field);
+            line["kind"] = kindName(finding.kind);
+            line["message"] = finding.message;
+            out << line.dump() << '\n';
+        } else {
+            out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
+        }
+    }
+    if (options.json) {
+        nlohmann::ordered_json line;
+        line["type"] = "summary";
+        line["records"] = report.recordCount;
+        line["findings"] = report.findings.size();
+        line["shown"] = shown;
+        line["message"] = summary;
+        out << line.dump() << '\n';
+    } else {
+        out << summary << '\n';
+    }
     return report.findings.empty() ? kExitOk : kExitFindings;
 }
 
-int runDump(const std::string& catalogue, std::ostream& out) {
-    const Catalogue records = loadInputCatalogue(catalogue);
-    IdIndex index;
-    index.build(records);
-    for (std::uint32_t p = 0; p < records.recordCount(); ++p) {
-        nlohmann::ordered_json line;
-        line["position"] = p;
-        line["record"] = records.recordAt(p);
-        line["id"] = index.idAt(p);
-        auto fields = nlohmann::ordered_json::array();
-        // The program's own table gives every byte a character (0x98 one of its own), so the
-        // JSON writer never meets malformed UTF-8.
-        for (std::string_view field : records.fields(records.recordAt(p)))
-            fields.push_back(cp1251ToUtf8(field));
-        line["fields"] = std::move(fields);
-        out << line.dump() << '\n';
+namespace {
+
+// The JSON line of the record at position `p`.
+void appendDumpLine(std::string& out, const Catalogue& records, std::uint32_t p, std::int32_t id,
+                    std::vector<std::string_view>& fields) {
+    const std::uint32_t record = records.recordAt(p);
+    out += "{\"position\":";
+    out += std::to_string(p);
+    out += ",\"record\":";
+    out += std::to_string(record);
+    out += ",\"id\":";
+    out += std::to_string(id);
+    out += ",\"fields\":[";
+    fields.clear();
+    splitFields(records.line(record), fields);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        // The program's own table gives every byte a character (0x98 one of its own).
+        appendJsonString(out, fields[i]);
     }
-    out.flush();
+    out += "]}\n";
+}
+
+} // namespace
+
+int runDump(const InputSource& source, std::ostream& out) {
+    const Catalogue records = loadInputCatalogue(source);
+    const std::span<const std::int32_t> ids = records.stockIdsByPosition();
+    // Written by hand rather than through the JSON library: a million records are a gigabyte of
+    // text. The records are formatted a batch at a time, each core a stretch of the batch, and
+    // the stretches written out in order.
+    constexpr std::uint32_t kBatch = 1 << 13;
+    const std::size_t cores = std::min<std::size_t>(coreCount(), 8);
+    std::vector<std::string> texts(cores);
+    std::vector<std::vector<std::string_view>> fields(cores);
+    const auto format = [&](std::size_t part, std::uint32_t first, std::uint32_t last) {
+        texts[part].clear();
+        for (std::uint32_t p = first; p < last; ++p)
+            appendDumpLine(texts[part], records, p, ids[p], fields[part]);
+    };
+    // A failed write ends the output: the rest could not be written either.
+    for (std::uint32_t batch = 0; batch < records.recordCount() && out; batch += kBatch) {
+        const std::uint32_t end = std::min<std::uint32_t>(records.recordCount(), batch + kBatch);
+        const std::size_t parts = end - batch < 1024 ? 1 : cores;
+        std::vector<std::thread> helpers;
+        for (std::size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(format, part, static_cast<std::uint32_t>(batch + (end - batch) * part / parts),
+                                 static_cast<std::uint32_t>(batch + (end - batch) * (part + 1) / parts));
+        format(0, batch, static_cast<std::uint32_t>(batch + (end - batch) / parts));
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t part = 0; part < parts && out; ++part)
+            out.write(texts[part].data(), static_cast<std::streamsize>(texts[part].size()));
+    }
     return kExitOk;
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+int runSearch(const SearchOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
     // One search, so no search buffers and no title order of all records: each record is read
     // once against the rule, and only the records found are put in title order.
-    requireRegularFile(options.catalogue);
-    Catalogue catalogue;
-    try {
-        catalogue = Catalogue::load(options.catalogue, nullptr, Catalogue::Order::FileOnly);
-    } catch (const CatalogueError&) {
-        throw InputError("не удаётся прочитать файл " + options.catalogue);
-    }
+    const Catalogue catalogue = loadInputCatalogue(source, Catalogue::Order::FileOnly);
     const ItemList genres = genreList(options.genresFile, err);
 
     FilterQuery query;
@@ -157,30 +429,42 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     query.startupPreset = options.preset;
 
     const FilterRule rule(query, makeGenreKeys(genres));
-    const std::vector<std::uint32_t> results = findRecordsOnce(catalogue, rule);
-    const std::vector<std::uint32_t> positions = options.json ? titlePositions(catalogue, results) : results;
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        const std::uint32_t r = results[k];
+    std::vector<std::uint32_t> positions;
+    const std::vector<Found> results = searchOnce(catalogue, rule, options.json ? &positions : nullptr);
+    // Written in large pieces: a search may find a million discs.
+    constexpr std::size_t kFlushAt = 1 << 20;
+    std::string buffer;
+    for (std::size_t k = 0; k < results.size() && out; ++k) {
+        const Found& result = results[k];
         if (options.json) {
-            nlohmann::ordered_json result;
-            // JSON escapes control characters itself.
-            result["line"] = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
-            result["stock_id"] = cp1251ToUtf8(catalogue.field(r, StockId));
-            result["position"] = positions[k];
-            out << result.dump() << '\n';
+            // As the JSON library would write it; JSON escapes control characters itself.
+            buffer += "{\"type\":\"result\",\"line\":";
+            appendJsonString(buffer, result.shown);
+            buffer += ",\"stock_id\":";
+            appendJsonString(buffer, result.stockId);
+            buffer += ",\"position\":";
+            buffer += std::to_string(positions[k]);
+            buffer += "}\n";
         } else {
-            out << terminalText(resultLineOfRecord(catalogue, r)) << '\n';
+            buffer += terminalText(result.shown);
+            buffer += '\n';
+        }
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
         }
     }
+    if (out)
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (options.json) {
-        nlohmann::ordered_json count;
-        count["count"] = results.size();
-        out << count.dump() << '\n';
+        nlohmann::ordered_json summary;
+        summary["type"] = "summary";
+        summary["count"] = results.size();
+        out << summary.dump() << '\n';
     } else {
         out << "Найдено дисков: " << results.size() << '\n';
     }
-    out.flush();
-    return kExitOk;
+    return results.empty() ? kExitNothingFound : kExitOk;
 }
 
 } // namespace tamvelor::cat

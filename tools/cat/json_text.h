@@ -1,0 +1,16 @@
+#pragma once
+
+// JSON strings straight from Windows-1251 bytes, for output that runs to a million records: each
+// byte goes through a table to its UTF-8 form, escaped as the JSON library escapes it, with no
+// intermediate string and no allocation per field.
+
+#include <string>
+#include <string_view>
+
+namespace tamvelor::cat {
+
+// Appends `cp1251` as a quoted JSON string of its characters under the program's own table
+// (0x98 becomes U+0098), as nlohmann::json::dump() would write it.
+void appendJsonString(std::string& out, std::string_view cp1251);
+
+} // namespace tamvelor::cat
