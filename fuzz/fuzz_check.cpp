@@ -69,8 +69,10 @@ TAMVELOR_NOT_COVERED bool isText(const std::string& output) {
     return true;
 }
 
-const char* const kWords[] = {"check",   "dump",     "search", "--genres", "--vendors", "--text", "--publisher",
-                              "--genre", "--preset", "--json", "-h",       "--version", "@",      ""};
+const char* const kWords[] = {
+    "check",    "dump",   "search", "--genres",       "--vendors", "--text", "--publisher", "--genre",
+    "--preset", "--json", "-h",     "--version",      "@",         "",       "-t",          "-p",
+    "-g",       "-j",     "-V",     "--max-findings", "-"};
 
 } // namespace
 
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const Run run = runCli(args);
         CHECK(run.code == 0 || run.code == 1 || run.code == 2);
-        CHECK(run.code != 1 || (!args.empty() && args[0] == "check"));
+        // 1: check has findings, or search finds nothing.
+        CHECK(run.code != 1 || (!args.empty() && (args[0] == "check" || args[0] == "search")));
         return 0;
     }
     case 1: {
@@ -100,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = input.ConsumeRandomLengthString(4);
         const std::string catalogue = writeFile("bdcd.txt", input.ConsumeRemainingBytesAsString());
         const Run run = runCli({"search", catalogue, "--preset", "--text", text});
-        CHECK(run.code == 0 || run.code == 2);
+        CHECK(run.code == 0 || run.code == 1 || run.code == 2);
         CHECK(isText(run.out));
         return 0;
     }

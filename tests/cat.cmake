@@ -7,6 +7,7 @@ if(TARGET tamvelor-cat)
             cat/bad_input_test.cpp
             cat/cat_support.cpp
             cat/check_test.cpp
+            cat/conventions_test.cpp
             cat/dump_test.cpp
             cat/executable_test.cpp
             cat/exit_code_test.cpp

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 // A record every built-in list finds, with a StockId of its own.
 std::string goodRecord(std::size_t id, std::string_view longDesc = "Description") {
-    return test::recordLine({"0", std::to_string(id), cp("Название"), "Title", cp("Гонки"), cp("Коротко"), longDesc,
-                             "Windows", "1", "100", cp("Бука "), "Dev", ""});
+    return test::recordLine({"0", std::to_string(id), cp("Название ") + std::to_string(id), "Title", cp("Гонки"),
+                             cp("Коротко"), longDesc, "Windows", "1", "100", cp("Бука "), "Dev", ""});
 }
 
 std::string goodRecords(std::size_t count) {

@@ -95,6 +95,19 @@ CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPr
     return run;
 }
 
+CatRun runCatShell(const std::string& script) {
+    const std::string command =
+        "CAT='" + std::string(TAMVELOR_CAT_EXE) + "' DATA='" + TAMVELOR_TEST_DATA + "/cat'; export CAT DATA; " + script;
+    CatRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    run.out = readAll(pipe);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 #endif
 
 } // namespace tamvelor::test

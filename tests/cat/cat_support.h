@@ -22,4 +22,8 @@ CatRun runCat(const std::vector<std::string>& args);
 // stderr is joined to stdout. `shellPrefix` runs first in the same shell (a ulimit, say).
 CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPrefix = "");
 
+// Runs a POSIX shell line with $CAT naming the built executable and $DATA the fixtures' folder;
+// gives what the line writes to stdout and the line's exit status.
+CatRun runCatShell(const std::string& script);
+
 } // namespace tamvelor::test

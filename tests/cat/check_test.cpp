@@ -75,9 +75,22 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 }
 
 std::string record(std::string_view id, std::string_view longDesc = "Описание", std::string_view end = "\n") {
-    std::string line = cp("0&&") + std::string(id) + cp("&&Название&&Title&&Гонки&&Коротко&&") + std::string(longDesc) +
-                       cp("&&Windows&&1&&100&&Бука &&Dev&&");
+    // Each line its own title, so that no two look alike in the result list.
+    std::string line = cp("0&&") + std::string(id) + cp("&&Название [") + std::string(id) +
+                       cp("]&&Title&&Гонки&&Коротко&&") + std::string(longDesc) + cp("&&Windows&&1&&100&&Бука &&Dev&&");
     return line + std::string(end);
+}
+
+// A good record with the given price.
+std::string price(std::string_view id, std::string_view value) {
+    return test::recordLine({"0", std::string(id), cp("Игра ") + std::string(id), "Game", cp("Гонки"), "", "", "", "1",
+                             std::string(value), cp("Бука "), "", ""});
+}
+
+// A good record with the given titles.
+std::string titled(std::string_view id, std::string_view rus, std::string_view eng) {
+    return test::recordLine(
+        {"0", std::string(id), cp(rus), std::string(eng), cp("Гонки"), "", "", "", "1", "100", cp("Бука "), "", ""});
 }
 
 // Each byte of `bytes` as one UTF-16 code unit (enough for the ASCII-only parts the detection
@@ -130,15 +143,62 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyLineOfACrLfFile", record("1", "Описание", "\r\n") + "\r\n", {{2, Kind::SeparatorCount}}},
         LineCase{"LinesEndingInCrAloneGiveNoRecord", "a&&b\rc&&d\r", {{1, Kind::TrailingBytes}}},
         LineCase{"FileSavedInUtf8IsToldOnce",
-                 "0&&1&&Название&&T&&RPG&&&&&&&&&&&&Doka &&&&\n0&&2&&Ещё&&T&&RPG&&&&&&&&&&&&Doka &&&&\n",
+                 "0&&1&&Название&&T&&RPG&&&&&&&&1&&100&&Doka &&&&\n0&&2&&Ещё&&T&&RPG&&&&&&&&1&&100&&Doka &&&&\n",
                  {{1, Kind::Utf8Text}}},
         LineCase{"Byte98InAUtf8LineIsPartOfALetter",
-                 cp("0&&1&&Гонки&&T&&RPG&&&&&&&&&&&&Doka &&&&\n") + "0&&2&&Игра&&T&&RPG&&&&&&&&&&&&Doka &&&&\n",
+                 cp("0&&1&&Гонки&&T&&RPG&&&&&&&&1&&100&&Doka &&&&\n") + "0&&2&&Игра&&T&&RPG&&&&&&&&1&&100&&Doka &&&&\n",
                  {{2, Kind::Utf8Text}}},
         // UTF-16 is told once, instead of the separators, NULs and empty titles it would cause.
         LineCase{"Utf16LeWithByteOrderMark", utf16le(record("1"), "\xFF\xFE"), {{1, Kind::Utf16Text}}},
         LineCase{"Utf16BeWithByteOrderMark", utf16be(record("1"), "\xFE\xFF"), {{1, Kind::Utf16Text}}},
         LineCase{"Utf16LeWithoutByteOrderMark", utf16le(record("1") + record("2"), ""), {{1, Kind::Utf16Text}}},
+        // A line break inside a field: the record is told once, on its first line, whatever the
+        // parts would give read alone; an empty paragraph in between is part of it.
+        LineCase{"LineBreakInsideLongDesc",
+                 record("1") + record("2", cp("Начало\nконец")) + record("3"),
+                 {{2, Kind::SplitRecord}}},
+        LineCase{"LineBreaksAroundAnEmptyParagraph", record("2", cp("Начало\n\nещё\nконец")), {{1, Kind::SplitRecord}}},
+        LineCase{"LineBreaksInTwoFields",
+                 test::recordLine({"0", "1", cp("Игра"), "Game", cp("Гонки"), "a\nb", "c\nd", "", "1", "100",
+                                   cp("Бука "), "", ""}),
+                 {{1, Kind::SplitRecord}}},
+        // Parts that do not make up twelve separators are told as they are.
+        LineCase{"ShortLinesThatDoNotAddUp",
+                 "0&&1&&a\n0&&2&&b\n",
+                 {{1, Kind::SeparatorCount},
+                  {1, Kind::EmptyTitles},
+                  {1, Kind::StockIdNotNumber},
+                  {1, Kind::StockIdCollision},
+                  {1, Kind::GenreNotFound},
+                  {1, Kind::VendorNotFound},
+                  {2, Kind::SeparatorCount},
+                  {2, Kind::EmptyTitles},
+                  {2, Kind::StockIdNotNumber},
+                  {2, Kind::StockIdCollision},
+                  {2, Kind::GenreNotFound},
+                  {2, Kind::VendorNotFound}}},
+        LineCase{"PlainPrices", price("2", "1299") + price("3", "12,50") + price("4", "0.5"), {}},
+        LineCase{"PriceWithAThousandsBlank", price("1", "1 299,90"), {{1, Kind::PriceNotNumber}}},
+        LineCase{"PriceInWords", price("1", "abc"), {{1, Kind::PriceNotNumber}}},
+        LineCase{"NegativePrice", price("1", "-5"), {{1, Kind::PriceNotNumber}}},
+        LineCase{"EmptyPrice", price("1", ""), {{1, Kind::PriceNotNumber}}},
+        LineCase{"PriceWithTwoDecimalMarks", price("1", "1.299,90"), {{1, Kind::PriceNotNumber}}},
+        LineCase{"PriceEndingInAMark", price("1", "12,"), {{1, Kind::PriceNotNumber}}},
+        LineCase{"DiscCountWithAWord",
+                 test::recordLine({"0", "1", cp("Игра"), "Game", cp("Гонки"), "", "", "", "2 DVD", "100", cp("Бука "),
+                                   "", ""}),
+                 {{1, Kind::NumCdNotNumber}}},
+        LineCase{"BlanksAroundTitles",
+                 test::recordLine({"0", "1", cp(" Игра"), "Game ", cp("Гонки"), "", "", "", "1", "100", cp("Бука "), "",
+                                   ""}),
+                 {{1, Kind::TitleBlanks}, {1, Kind::TitleBlanks}}},
+        LineCase{"SameTitlesOnTwoLines",
+                 titled("1", "Игра", "Game") + titled("2", "Игра", "Other") + titled("3", "Игра", "Game"),
+                 {{1, Kind::DuplicateTitle}, {3, Kind::DuplicateTitle}}},
+        LineCase{"QuestionMarkInsideAWord", titled("1", "Caf?s", "Game"), {{1, Kind::LossyQuestionMark}}},
+        LineCase{"QuestionMarksSideBySide", titled("1", "Игра ??", "Game"), {{1, Kind::LossyQuestionMark}}},
+        LineCase{"QuestionMarkAloneBetweenBlanks", titled("1", "Caf? ? 250 ?", "Game"), {{1, Kind::LossyQuestionMark}}},
+        LineCase{"QuestionsAreNoLoss", titled("1", "Кто ты?", "Who? Me?"), {}},
         LineCase{"OneNulIsNoUtf16",
                  record("1", std::string("Опи\0сание", 17)) + record("2"),
                  {{1, Kind::NulByte}, {1, Kind::VendorNotFound}}}),

@@ -21,13 +21,13 @@ TEST(CatExecutable, RunsFromTheShell) {
 
     const auto search = test::runCatExecutable("search " + kSearch + " --publisher 'Бука ' --json");
     EXPECT_EQ(search.exitCode, 0);
-    EXPECT_EQ(search.out, "{\"line\":\"Гонки на выживание\",\"stock_id\":\"1\",\"position\":2}\n"
-                          "{\"line\":\"Мини-игры\",\"stock_id\":\"4\",\"position\":3}\n"
-                          "{\"count\":2}\n");
+    EXPECT_EQ(search.out, "{\"type\":\"result\",\"line\":\"Гонки на выживание\",\"stock_id\":\"1\",\"position\":2}\n"
+                          "{\"type\":\"result\",\"line\":\"Мини-игры\",\"stock_id\":\"4\",\"position\":3}\n"
+                          "{\"type\":\"summary\",\"count\":2}\n");
 
     const auto unknown = test::runCatExecutable("dump " + kSearch + " --frob");
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_NE(unknown.out.find("неизвестный аргумент: --frob"), std::string::npos) << unknown.out;
+    EXPECT_NE(unknown.out.find("неизвестный параметр «--frob»"), std::string::npos) << unknown.out;
 }
 
 // A file that needs more memory than the process may have (twenty million empty records under a

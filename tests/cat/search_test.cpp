@@ -56,7 +56,7 @@ TEST_P(CatSearch, AgreesWithTheWindowsFilter) {
     for (const std::string& arg : c.args)
         args.push_back(arg.starts_with("@") ? test::catData(arg.substr(1)) : arg);
     const auto run = test::runCat(args);
-    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    ASSERT_EQ(run.exitCode, c.titles.empty() ? kExitNothingFound : kExitOk) << run.err;
 
     const auto lines = run.outLines();
     ASSERT_FALSE(lines.empty());
@@ -65,13 +65,14 @@ TEST_P(CatSearch, AgreesWithTheWindowsFilter) {
     const Catalogue catalogue = Catalogue::load(path);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const auto result = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(result["type"], "result");
         titles.push_back(result["line"]);
         positions.push_back(result["position"]);
         EXPECT_EQ(result["stock_id"], cp1251ToUtf8(catalogue.fieldAt(positions.back(), StockId)));
     }
     EXPECT_EQ(titles, c.titles);
     EXPECT_EQ(positions, windowResults(catalogue, c.window));
-    EXPECT_EQ(nlohmann::json::parse(lines.back()), nlohmann::json({{"count", c.titles.size()}}));
+    EXPECT_EQ(nlohmann::json::parse(lines.back()), nlohmann::json({{"type", "summary"}, {"count", c.titles.size()}}));
 }
 
 const std::vector<std::string> kAllTitles = {"Empty Title", "",     "Гонки на выживание", "Мини-игры", "Перегонщик",

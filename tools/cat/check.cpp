@@ -9,15 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
 namespace tamvelor::cat {
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// Enough of a garbled title to recognise it, not a whole description.
-constexpr std::size_t kSampleBytes = 40;
 
 std::string fieldName(int index) {
     static constexpr std::array<std::string_view, 13> kNames = {
@@ -27,6 +23,68 @@ std::string fieldName(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < kNames.size())
         return std::string(kNames[index]);
     return "поле №" + std::to_string(index);
+}
+
+std::string_view kindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::SeparatorCount:
+        return "separator-count";
+    case FindingKind::StrayCarriageReturn:
+        return "stray-cr";
+    case FindingKind::NulByte:
+        return "nul-byte";
+    case FindingKind::TrailingBytes:
+        return "trailing-bytes";
+    case FindingKind::EmptyTitles:
+        return "empty-titles";
+    case FindingKind::StockIdNotNumber:
+        return "stock-id-not-number";
+    case FindingKind::StockIdCollision:
+        return "stock-id-collision";
+    case FindingKind::ByteOrderMark:
+        return "byte-order-mark";
+    case FindingKind::Utf16Text:
+        return "utf16-text";
+    case FindingKind::Utf8Text:
+        return "utf8-text";
+    case FindingKind::Byte98:
+        return "byte-98";
+    case FindingKind::GenreNotFound:
+        return "genre-not-found";
+    case FindingKind::VendorNotFound:
+        return "vendor-not-found";
+    case FindingKind::SplitRecord:
+        return "split-record";
+    case FindingKind::PriceNotNumber:
+        return "price-not-number";
+    case FindingKind::NumCdNotNumber:
+        return "num-cd-not-number";
+    case FindingKind::TitleBlanks:
+        return "title-blanks";
+    case FindingKind::DuplicateTitle:
+        return "duplicate-title";
+    case FindingKind::LossyQuestionMark:
+        return "lossy-question-mark";
+    }
+    return "unknown";
+}
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// Enough of a garbled title to recognise it, not a whole description.
+constexpr std::size_t kSampleBytes = 40;
+
+// A field as the README names it, with the code's name beside it: «цена» (Price).
+std::string fieldLabel(int index) {
+    static constexpr std::array<std::string_view, 13> kWords = {
+        "группа",           "код",         "русское название",     "английское название", "жанры",
+        "краткое описание", "описание",    "системные требования", "число дисков",        "цена",
+        "издатель",         "разработчик", "запасное поле",
+    };
+    if (index >= 0 && static_cast<std::size_t>(index) < kWords.size())
+        return "«" + std::string(kWords[index]) + "» (" + fieldName(index) + ")";
+    return fieldName(index);
 }
 
 // Russian nouns agree with their number: 1 поле, 2 поля, 5 полей, 11 полей, 21 поле.
@@ -113,6 +171,9 @@ public:
         return -1;
     }
 
+    // The bytes of field `index` within the line.
+    std::string_view field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+
     int fieldEndingAt(std::size_t offset) const {
         for (std::size_t i = m_fields.size(); i-- > 0;)
             if (inLine(m_fields[i]) && end(i) == offset)
@@ -159,6 +220,7 @@ public:
         for (std::uint32_t r = 0; r < lineCount(); ++r)
             m_emptyLine[r] = m_catalogue.line(r).empty() || m_catalogue.line(r) == "\r";
         m_utf8Line.assign(lineCount(), false);
+        findSplitRecords();
     }
 
     CheckReport run() {
@@ -172,17 +234,26 @@ public:
         }
         checkEncoding();
         for (std::uint32_t r = 0; r < lineCount(); ++r) {
+            if (m_emptyLine[r] && m_fragment[r])
+                continue; // an empty paragraph of a split record
             if (m_emptyLine[r]) {
                 add(r, FindingKind::SeparatorCount,
                     "пустая строка: из неё получается запись со всеми пустыми полями, и в списке результатов "
                     "появляется пустая строка");
                 continue;
             }
+            if (m_splitEnd[r] > r)
+                reportSplitRecord(r);
             checkLayout(r);
+            checkQuestionMarks(r);
+            if (m_fragment[r])
+                continue;
             checkTitles(r);
             checkStockIdText(r);
+            checkContent(r);
         }
         checkStockIdCollisions();
+        checkDuplicateTitles();
         checkGenres();
         checkVendors();
         checkTrailingBytes();
@@ -195,8 +266,247 @@ private:
     // Every LF ends a line and a record, so lines and records are numbered alike.
     std::uint32_t lineCount() const { return m_catalogue.recordCount(); }
 
-    void add(std::size_t record, FindingKind kind, std::string message) {
-        m_findings.push_back({record + 1, kind, std::move(message)});
+    void add(std::size_t record, FindingKind kind, std::string message, int field = kNoField) {
+        m_findings.push_back({record + 1, kind, std::move(message), field});
+    }
+
+    // Lines that are one record split by line breaks inside its fields: from a line with fewer
+    // than twelve separators, the lines after it whose separators make up the twelve when the
+    // lines are joined (lines without any, such as an empty paragraph, in between). Each such
+    // line, read on its own, would give a finding of every kind; the cause is told once.
+    void findSplitRecords() {
+        m_separators.resize(lineCount());
+        m_fragment.assign(lineCount(), false);
+        m_splitEnd.assign(lineCount(), 0);
+        for (std::uint32_t r = 0; r < lineCount(); ++r)
+            m_separators[r] = m_emptyLine[r] ? 0 : countSeparators(m_catalogue.line(r));
+        for (std::uint32_t first = 0; first < lineCount(); ++first) {
+            if (m_emptyLine[first] || m_separators[first] == 0 || m_separators[first] >= kSeparatorsPerRecord)
+                continue;
+            std::size_t joined = m_separators[first];
+            std::uint32_t last = first + 1;
+            for (; last < lineCount() && joined < kSeparatorsPerRecord; ++last) {
+                if (m_separators[last] >= kSeparatorsPerRecord)
+                    break;
+                joined += m_separators[last];
+                if (joined == kSeparatorsPerRecord)
+                    break;
+            }
+            if (last >= lineCount() || joined != kSeparatorsPerRecord)
+                continue;
+            m_splitEnd[first] = last;
+            for (std::uint32_t r = first; r <= last; ++r)
+                m_fragment[r] = true;
+            first = last;
+        }
+    }
+
+    void reportSplitRecord(std::uint32_t first) {
+        const std::uint32_t last = m_splitEnd[first];
+        // Each line ends inside the field its separators reach.
+        std::vector<int> fields;
+        std::size_t joined = 0;
+        for (std::uint32_t r = first; r < last; ++r) {
+            joined += m_separators[r];
+            if (fields.empty() || fields.back() != static_cast<int>(joined))
+                fields.push_back(static_cast<int>(joined));
+        }
+        std::string where;
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            where += (k == 0 ? "" : k + 1 == fields.size() ? " и " : ", ") + fieldLabel(fields[k]);
+        const std::size_t lines = last - first + 1;
+        add(first, FindingKind::SplitRecord,
+            std::string(lines - 1 == 1 ? "перевод строки (LF) внутри " : "переводы строки (LF) внутри ") +
+                (fields.size() == 1 ? "поля " : "полей ") + where + " разбили одну запись на строки " +
+                std::to_string(first + 1) + "–" + std::to_string(last + 1) + ": программа читает их как " +
+                counted(lines, "запись", "записи", "записей") +
+                " со сдвинутыми и пустыми полями; уберите переводы строки из поля, и запись станет одной строкой",
+            fields.front());
+    }
+
+    // A plain number: digits, with at most one decimal comma or point between them.
+    static bool isPlainNumber(std::string_view text) {
+        std::size_t digits = 0, marks = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                ++digits;
+            } else if ((c == ',' || c == '.') && i > 0 && i + 1 < text.size() && marks == 0) {
+                ++marks;
+            } else {
+                return false;
+            }
+        }
+        return digits > 0;
+    }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+
+    // Prices, disc counts and titles as the customer will see them. A line whose fields have
+    // moved is told as such: its content findings would only repeat that.
+    void checkContent(std::uint32_t r) {
+        const std::string_view text = m_catalogue.line(r);
+        if (m_separators[r] != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
+            return;
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && cr + 1 != text.size() && !SplitLine(text).crBreaks().empty())
+            return;
+        const auto number = [&](int index, FindingKind kind, std::string_view shown) {
+            const std::string_view value = m_catalogue.field(r, index);
+            if (isPlainNumber(value))
+                return;
+            add(r, kind,
+                (value.empty() ? "поле " + fieldLabel(index) + " пусто"
+                               : "поле " + fieldLabel(index) + " " + quoted(value) + " — не число") +
+                    ": ожидаются цифры, с одной десятичной запятой или точкой или без неё; окно покажет " +
+                    std::string(shown),
+                index);
+        };
+        const std::string_view numCd = m_catalogue.field(r, NumCD);
+        const std::string_view price = m_catalogue.field(r, Price);
+        number(NumCD, FindingKind::NumCdNotNumber, "«Дисков: " + terminalText(numCd) + "»");
+        number(Price, FindingKind::PriceNotNumber, "«" + terminalText(price) + " руб.»");
+        for (int index : {RusName, EngName}) {
+            const std::string_view title = m_catalogue.field(r, index);
+            if (title.empty())
+                continue;
+            const bool front = isBlank(title.front());
+            const bool back = isBlank(title.back());
+            if (!front && !back)
+                continue;
+            const bool whole = std::all_of(title.begin(), title.end(), isBlank);
+            add(r, FindingKind::TitleBlanks,
+                "поле " + fieldLabel(index) + " " + quoted(title) +
+                    (whole           ? " состоит из одних пробелов"
+                     : front && back ? " начинается и оканчивается пробелами"
+                     : front         ? " начинается с пробела"
+                                     : " оканчивается пробелом") +
+                    ": на экране их не видно, но название с ними — другое, чем без них" +
+                    (front && index == RusName ? ", и в списке оно встаёт раньше названий с буквы в начале" : ""),
+                index);
+        }
+    }
+
+    static bool isLetter(unsigned char c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0)
+            return true;
+        // The other letters of the code page: Ё ё, Є є, Ї ї, І і, Ґ ґ, Ў ў, Ј ј, Ѕ ѕ and the Serbian ones.
+        switch (c) {
+        case 0x80:
+        case 0x81:
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8D:
+        case 0x8E:
+        case 0x8F:
+        case 0x90:
+        case 0x9A:
+        case 0x9C:
+        case 0x9D:
+        case 0x9E:
+        case 0x9F:
+        case 0xA1:
+        case 0xA2:
+        case 0xA3:
+        case 0xA5:
+        case 0xA8:
+        case 0xAA:
+        case 0xAF:
+        case 0xB2:
+        case 0xB3:
+        case 0xB4:
+        case 0xB8:
+        case 0xBA:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+        case 0xBF:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A '?' where a conversion to Windows-1251 put one for a character the code page lacks:
+    // inside a word ("Caf?s"), beside another ("??"), or alone between blanks ("? 250").
+    // A question ends a word and is followed by a blank or nothing, so it is not told.
+    void checkQuestionMarks(std::uint32_t r) {
+        const std::string_view text = m_catalogue.line(r);
+        std::size_t at = text.find('?');
+        if (at == std::string_view::npos || m_utf8Line[r])
+            return;
+        const SplitLine split(text);
+        std::map<int, std::pair<std::size_t, std::size_t>> byField; // field: count, first offset
+        for (; at != std::string_view::npos; at = text.find('?', at + 1)) {
+            const int field = split.fieldHolding(at);
+            if (field < 0)
+                continue; // cut off by a NUL
+            const auto before = at > 0 ? static_cast<unsigned char>(text[at - 1]) : 0;
+            const auto after = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+            const bool lossy = (isLetter(before) && isLetter(after)) || before == '?' || after == '?' ||
+                               (before == ' ' && after == ' ');
+            if (!lossy)
+                continue;
+            auto& entry = byField[field];
+            if (entry.first++ == 0)
+                entry.second = at;
+        }
+        for (const auto& [field, entry] : byField) {
+            const auto [count, first] = entry;
+            // Some text around the first one, from its own field.
+            const std::string_view own = split.field(field);
+            const std::size_t offset = first - static_cast<std::size_t>(own.data() - text.data());
+            const std::size_t from = offset > 20 ? offset - 20 : 0;
+            const std::string excerpt =
+                (from > 0 ? "«…" : "«") + terminalText(own.substr(from, 40)) + (from + 40 < own.size() ? "…»" : "»");
+            add(r, FindingKind::LossyQuestionMark,
+                "в поле " + fieldLabel(field) + " " + excerpt + " " +
+                    (count == 1 ? std::string("знак «?» стоит")
+                                : counted(count, "знак «?» стоит", "знака «?» стоят", "знаков «?» стоят")) +
+                    " там, где, похоже, был знак, которого нет в Windows-1251 и который потерялся при перекодировке; "
+                    "впишите его заново буквами кодовой страницы",
+                field);
+        }
+    }
+
+    // Two discs with one title look alike in the result list, and a customer cannot tell which
+    // to order.
+    void checkDuplicateTitles() {
+        std::unordered_map<std::string_view, std::vector<std::uint32_t>> byTitle;
+        std::vector<std::string_view> order;
+        std::vector<std::string> keys(lineCount());
+        for (std::uint32_t r = 0; r < lineCount(); ++r) {
+            if (m_emptyLine[r] || m_fragment[r])
+                continue;
+            const std::string_view rus = m_catalogue.field(r, RusName);
+            const std::string_view eng = m_catalogue.field(r, EngName);
+            if (rus.empty() && eng.empty())
+                continue;
+            keys[r].reserve(rus.size() + eng.size() + 1);
+            keys[r].append(rus).append(1, '\0').append(eng);
+            auto& group = byTitle[keys[r]];
+            if (group.empty())
+                order.push_back(keys[r]);
+            group.push_back(r);
+        }
+        for (std::string_view key : order) {
+            const auto& group = byTitle[key];
+            if (group.size() < 2)
+                continue;
+            std::vector<std::size_t> lines;
+            for (std::uint32_t r : group)
+                lines.push_back(r + std::size_t{1});
+            for (std::uint32_t r : group) {
+                const std::string_view rus = m_catalogue.field(r, RusName);
+                const std::string_view eng = m_catalogue.field(r, EngName);
+                add(r, FindingKind::DuplicateTitle,
+                    "то же русское название " + quoted(rus) + " и английское " + quoted(eng) + ", что в " +
+                        (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, r + 1) +
+                        ": в списке результатов эти диски не отличить друг от друга",
+                    RusName);
+            }
+        }
     }
 
     // A garbled text as the window would show it, cut short.
@@ -249,8 +559,10 @@ private:
     // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
     void checkLayout(std::uint32_t r) {
         const std::string_view text = m_catalogue.line(r);
-        const std::size_t separators = countSeparators(text);
-        if (separators < kSeparatorsPerRecord) {
+        const std::size_t separators = m_separators[r];
+        if (m_fragment[r]) {
+            // Told once for the whole record.
+        } else if (separators < kSeparatorsPerRecord) {
             const std::size_t shift = kSeparatorsPerRecord - separators;
             const std::string emptyFields =
                 shift == 1 ? "поле Field0 пусто" : "поля Field0–" + fieldName(static_cast<int>(shift - 1)) + " пусты";
@@ -278,7 +590,8 @@ private:
             add(r, FindingKind::StrayCarriageReturn,
                 "символ CR (0x0D) на позиции " + std::to_string(cr.at + 1) + " разрывает поле " + fieldName(cr.broken) +
                     ": текст после него читается как " + fieldName(cr.broken + 1) +
-                    ", и все следующие поля сдвигаются на одно дальше");
+                    ", и все следующие поля сдвигаются на одно дальше",
+                cr.broken);
         if (nul != std::string_view::npos) {
             const int cut = split.fieldEndingAt(nul);
             const int lostFrom = cut >= 0 && static_cast<std::size_t>(cut) + 1 == split.fieldCount()
@@ -289,18 +602,19 @@ private:
             if (split.fieldCount() < static_cast<std::size_t>(kRequiredFields))
                 message += "; у записи остаётся " + counted(split.fieldCount(), "поле", "поля", "полей") +
                            " из 12, недостающие читаются пустыми";
-            add(r, FindingKind::NulByte, std::move(message));
+            add(r, FindingKind::NulByte, std::move(message), lostFrom);
         }
         if (byte98 != std::string_view::npos)
             add(r, FindingKind::Byte98,
                 "байт 0x98 на позиции " + std::to_string(byte98 + 1) + " в поле " +
-                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа");
+                    fieldName(split.fieldHolding(byte98)) + ": в Windows-1251 у этого байта нет символа",
+                split.fieldHolding(byte98));
     }
 
     void checkTitles(std::uint32_t r) {
         if (m_catalogue.field(r, RusName).empty() && m_catalogue.field(r, EngName).empty())
             add(r, FindingKind::EmptyTitles,
-                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой");
+                "пусты и RusName, и EngName: в списке результатов диск будет пустой строкой", RusName);
     }
 
     void checkStockIdText(std::uint32_t r) {
@@ -309,7 +623,8 @@ private:
             return;
         add(r, FindingKind::StockIdNotNumber,
             text.empty() ? std::string("StockId пуст: его значение 0")
-                         : "StockId " + quoted(text) + " не число: его значение 0");
+                         : "StockId " + quoted(text) + " не число: его значение 0",
+            StockId);
     }
 
     void checkStockIdCollisions() {
@@ -333,15 +648,17 @@ private:
             std::sort(lines.begin(), lines.end());
             for (std::size_t line : lines) {
                 const std::size_t r = line - 1;
-                // An empty line is told once, as such; it still counts among the others.
-                if (m_emptyLine[r])
+                // An empty line is told once, as such, and a part of a split record as that; both
+                // still count among the others.
+                if (m_emptyLine[r] || m_fragment[r])
                     continue;
                 add(r, FindingKind::StockIdCollision,
                     "StockId " + quoted(m_catalogue.field(static_cast<std::uint32_t>(r), StockId)) +
                         " имеет значение " + std::to_string(value) + ", как и в " +
                         (lines.size() == 2 ? "строке " : "строках ") + otherLines(lines, line) +
                         ": по этому значению диски этих строк не различить, хотя в окне каждая строка "
-                        "по-прежнему показывает свой диск");
+                        "по-прежнему показывает свой диск",
+                    StockId);
             }
         }
     }
@@ -372,12 +689,13 @@ private:
         std::vector<bool> found(m_catalogue.recordCount(), false);
         markFound(everyPublisherQuery(std::move(ticked)), makeGenreKeys(m_genres), found);
         for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r])
+            if (found[r] || m_emptyLine[r] || m_fragment[r])
                 continue;
             const std::string_view genre = m_catalogue.field(r, Genre);
             add(r, FindingKind::GenreNotFound,
                 (genre.empty() ? std::string("Genre пуст") : "Genre " + quoted(genre)) +
-                    ": ни один пункт списка жанров не находит диск, он виден только при " + quoted(m_genres.front()));
+                    ": ни один пункт списка жанров не находит диск, он виден только при " + quoted(m_genres.front()),
+                Genre);
         }
     }
 
@@ -410,7 +728,7 @@ private:
             }
         }
         for (std::uint32_t r = 0; r < lineCount(); ++r) {
-            if (found[r] || m_emptyLine[r])
+            if (found[r] || m_emptyLine[r] || m_fragment[r])
                 continue;
             const std::string_view vendor = m_catalogue.field(r, Vendor);
             std::string message =
@@ -420,7 +738,7 @@ private:
             if (foundWithoutBlank[r])
                 message +=
                     "; пункт " + quoted(m_publishers[*foundWithoutBlank[r]]) + " ищет это имя с пробелом после него";
-            add(r, FindingKind::VendorNotFound, std::move(message));
+            add(r, FindingKind::VendorNotFound, std::move(message), Vendor);
         }
     }
 
@@ -445,6 +763,9 @@ private:
     std::string_view m_trailing;
     std::vector<bool> m_emptyLine;
     std::vector<bool> m_utf8Line;
+    std::vector<std::size_t> m_separators; // by line; 0 for an empty one
+    std::vector<bool> m_fragment;          // a line of a split record
+    std::vector<std::uint32_t> m_splitEnd; // of a split record's first line: its last line
     std::vector<Finding> m_findings;
 };
 

@@ -28,13 +28,29 @@ enum class FindingKind {
     Byte98,         // the one byte with no character in the code page
     GenreNotFound,  // no genre item finds the disc
     VendorNotFound, // no publisher item finds the disc
+    SplitRecord,    // a line break inside a field split one record over several lines
+    PriceNotNumber, // the window shows it as it stands, before " руб."
+    NumCdNotNumber,
+    TitleBlanks,       // blanks at the start or end of a title
+    DuplicateTitle,    // several lines with the same RusName and EngName
+    LossyQuestionMark, // a '?' where a conversion to Windows-1251 lost a character
 };
+
+// The kind's name in --json output: lower case, words joined by '-'.
+std::string_view kindName(FindingKind kind);
+
+// No field: the finding is about the line or the file.
+inline constexpr int kNoField = -1;
 
 struct Finding {
     std::size_t line; // 1-based; every LF ends a line, as every LF ends a record
     FindingKind kind;
-    std::string message; // Russian, UTF-8
+    std::string message;  // Russian, UTF-8
+    int field = kNoField; // the field it is about, by its index in the record
 };
+
+// A field's name as the code knows it: "Field0", "StockId", ..., "Field12", then "поле №13" on.
+std::string fieldName(int index);
 
 struct CheckReport {
     std::uint32_t recordCount = 0;

@@ -3,10 +3,15 @@
 #include "catalogue/cp1251.h"
 #include "search/disc_filter.h"
 #include "tools/cat/commands.h"
+#include "tools/cat/suggest.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <new>
+#include <sstream>
 
 namespace tamvelor::cat {
 namespace {
@@ -31,113 +36,264 @@ void speakRussian(CLI::App& app) {
     app.set_help_flag("-h,--help", "показать эту справку и выйти");
 }
 
-// Help and version: both on every command, the parent's help flag being inherited.
-CLI::App* addCommand(CLI::App& app, const char* name, const char* description) {
+// Help and version: both on every command, the parent's help flag being inherited. Unknown
+// arguments are let through and told by runCli, in the order they were typed.
+CLI::App* addCommand(CLI::App& app, const char* name, const char* description, const char* examples) {
     CLI::App* command = app.add_subcommand(name, description);
     command->group("Команды");
     // Inherited before the option group was set; set again so that it stands with the others.
     command->set_help_flag("-h,--help", "показать эту справку и выйти");
-    command->set_version_flag("--version", versionText(), "показать версию и выйти");
+    command->set_version_flag("-V,--version", versionText(), "показать версию и выйти");
+    command->allow_extras();
+    command->footer(std::string("Примеры:\n") + examples);
     return command;
 }
 
-std::string afterColon(const std::string& text) {
-    const auto colon = text.find(": ");
-    return colon == std::string::npos ? text : text.substr(colon + 2);
+// Every spelling of the command's options, "--text" and "-t" alike.
+std::vector<std::string> optionSpellings(const CLI::App& command) {
+    std::vector<std::string> spellings;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames())
+            spellings.push_back("--" + name);
+        for (const std::string& name : option->get_snames())
+            spellings.push_back("-" + name);
+    }
+    return spellings;
 }
+
+std::string maybe(const std::optional<std::string>& nearest) {
+    return nearest ? "; может быть, «" + *nearest + "»?" : "";
+}
+
+// What stays of the command line once the parser took what it knows, in the order typed: an
+// option it does not know, with the value typed after it, or a word too many.
+std::optional<std::string> extrasText(const CLI::App& command) {
+    const std::vector<std::string> extras = command.remaining();
+    if (extras.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        const std::string& extra = extras[i];
+        if (extra.size() < 2 || extra[0] != '-')
+            continue;
+        const std::string name = extra.substr(0, extra.find('='));
+        std::string text = "неизвестный параметр «" + name + "»";
+        if (name.size() < extra.size())
+            text += " со значением «" + extra.substr(name.size() + 1) + "»";
+        else if (i + 1 < extras.size() && !extras[i + 1].starts_with("-"))
+            text += " со значением «" + extras[i + 1] + "»";
+        return text + maybe(nearestWord(name, optionSpellings(command)));
+    }
+    return "лишний аргумент «" + extras.front() + "»";
+}
+
+const std::vector<std::string> kCommands = {"check", "dump", "search"};
 
 // `first` is the first argument, the command's place.
 std::string parseErrorText(const CLI::ParseError& error, std::string_view first) {
     const std::string what = error.what();
-    // Matched by type: an error raised inside a command carries the command's name as its own.
-    if (dynamic_cast<const CLI::ExtrasError*>(&error))
-        return "неизвестный аргумент: " + afterColon(what);
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
-        if (what.starts_with("A subcommand"))
-            return first.empty() ? "не указана команда: check, dump или search"
-                   : first.starts_with("-")
-                       ? "неизвестный аргумент " + std::string(first) + ", и не указана команда: check, dump или search"
-                       : "неизвестная команда " + std::string(first) + ": есть check, dump и search";
+        if (what.starts_with("A subcommand")) {
+            if (first.empty())
+                return "не указана команда: check, dump или search";
+            if (first.starts_with("-"))
+                return "неизвестный параметр «" + std::string(first) + "»" +
+                       maybe(nearestWord(std::string(first), {"--help", "--version", "-h", "-V"})) +
+                       ", и не указана команда: check, dump или search";
+            const auto nearest = nearestWord(std::string(first), kCommands);
+            return "неизвестная команда «" + std::string(first) + "»" +
+                   (nearest ? maybe(nearest) : std::string(": есть check, dump и search"));
+        }
         if (what.starts_with("CATALOGUE"))
-            return "не указан файл каталога";
+            return "не указан файл каталога (или «-», чтобы читать его со стандартного ввода)";
         return "не хватает обязательного аргумента: " + what;
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && what.starts_with("-"))
         return "у параметра " + what.substr(0, what.find(':')) + " нет значения";
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) // two commands, say
+        return "лишние аргументы: " + what.substr(what.find(": ") + 2);
     return "ошибка в аргументах: " + what;
 }
 
+// A failed write is an error like any other: nothing may report success after it.
+int finishOutput(std::ostream& out, std::ostream& err, const std::string& outputName, int status) {
+    errno = 0;
+    out.flush();
+    if (out)
+        return status;
+    const int reason = errno;
+    std::string why;
+    if (reason == ENOSPC)
+        why = ": нет места на диске";
+    else if (reason == EPIPE)
+        why = ": канал закрыт с другого конца";
+    else if (reason != 0)
+        why = std::string(": ") + std::strerror(reason);
+    err << kProgram << ": не удалось записать " << (outputName.empty() ? "вывод" : outputName) << why << '\n';
+    return kExitError;
+}
+
+constexpr const char* kCheckExamples = "  tamvelor-cat check bdcd.txt\n"
+                                       "  tamvelor-cat check --json --max-findings 100 bdcd.txt | jq -r .message\n"
+                                       "  iconv -f utf-8 -t cp1251 new.txt | tamvelor-cat check -\n";
+constexpr const char* kDumpExamples = "  tamvelor-cat dump bdcd.txt -o records.jsonl\n"
+                                      "  tamvelor-cat dump bdcd.txt | jq -r '.fields[2]'\n";
+constexpr const char* kSearchExamples =
+    "  tamvelor-cat search bdcd.txt -t дракон\n"
+    "  tamvelor-cat search bdcd.txt -p 'Бука ' -g Стратегия -g RPG\n"
+    "  tamvelor-cat search bdcd.txt --preset --json | jq -r 'select(.type == \"result\")"
+    ".line'\n";
+
 } // namespace
 
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
     CLI::App app("Проверка, выгрузка и поиск по каталогу дисков (bdcd.txt).", kProgram);
     speakRussian(app);
     // Options start with a dash on every system: on Windows the parser would otherwise take a
     // path written with slashes ("/catalogues/bdcd.txt") for an option.
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", versionText(), "показать версию и выйти");
+    app.set_version_flag("-V,--version", versionText(), "показать версию и выйти");
     app.require_subcommand(1);
+    app.allow_extras();
+    app.footer(std::string("Примеры:\n") + kCheckExamples + kSearchExamples +
+               "\nСправка по команде: tamvelor-cat КОМАНДА --help");
+
+    std::string outputFile;
+    const auto addOutput = [&outputFile](CLI::App* command) {
+        command->add_option("-o,--output", outputFile, "записать вывод в файл FILE, а не на стандартный вывод")
+            ->type_name("FILE");
+    };
 
     CheckOptions check;
+    std::string maxFindings;
     CLI::App* checkCommand =
-        addCommand(app, "check", "проверить каталог строка за строкой; код выхода 0 без замечаний, 1 с замечаниями");
-    checkCommand->add_option("CATALOGUE", check.catalogue, "файл каталога")->required()->type_name("");
+        addCommand(app, "check", "проверить каталог строка за строкой; код выхода 0 без замечаний, 1 с замечаниями",
+                   kCheckExamples);
+    checkCommand->add_option("CATALOGUE", check.catalogue, "файл каталога; «-» — стандартный ввод")
+        ->required()
+        ->type_name("");
     checkCommand->add_option("--genres", check.genresFile, "список жанров вместо встроенного (как genre.txt)")
         ->type_name("FILE");
     checkCommand->add_option("--vendors", check.vendorsFile, "список издателей вместо встроенного (как vendor.txt)")
         ->type_name("FILE");
+    checkCommand->add_flag("-j,--json", check.json, "вывести замечания как JSON Lines, последней строкой итог");
+    checkCommand->add_option("--max-findings", maxFindings, "показать не больше N замечаний")->type_name("N");
+    addOutput(checkCommand);
 
     std::string dumpCatalogue;
-    CLI::App* dumpCommand =
-        addCommand(app, "dump", "выгрузить записи в порядке названий как JSON Lines, по объекту на запись");
-    dumpCommand->add_option("CATALOGUE", dumpCatalogue, "файл каталога")->required()->type_name("");
+    CLI::App* dumpCommand = addCommand(
+        app, "dump", "выгрузить записи в порядке названий как JSON Lines, по объекту на запись", kDumpExamples);
+    dumpCommand->add_option("CATALOGUE", dumpCatalogue, "файл каталога; «-» — стандартный ввод")
+        ->required()
+        ->type_name("");
+    addOutput(dumpCommand);
 
     SearchOptions search;
     search.publisher = cp1251ToUtf8(choosePublisherText());
-    CLI::App* searchCommand = addCommand(app, "search", "найти диски так же, как их находит окно программы");
-    searchCommand->add_option("CATALOGUE", search.catalogue, "файл каталога")->required()->type_name("");
+    CLI::App* searchCommand =
+        addCommand(app, "search",
+                   "найти диски так же, как их находит окно программы; код выхода 0, если найден хоть один, 1, "
+                   "если ни одного",
+                   kSearchExamples);
+    searchCommand->add_option("CATALOGUE", search.catalogue, "файл каталога; «-» — стандартный ввод")
+        ->required()
+        ->type_name("");
     searchCommand
-        ->add_option("--text", search.text, "текст поиска (в русском и английском названии, описании и у разработчика)")
+        ->add_option("-t,--text", search.text,
+                     "текст поиска (в русском и английском названии, описании и у разработчика)")
         ->type_name("TEXT");
-    searchCommand->add_option("--publisher", search.publisher, "текст издателя, пробелы в конце значимы")
+    searchCommand->add_option("-p,--publisher", search.publisher, "текст издателя, пробелы в конце значимы")
         ->type_name("TEXT")
         ->capture_default_str();
     searchCommand
-        ->add_option("--genre", search.genres,
+        ->add_option("-g,--genre", search.genres,
                      "отметить пункт списка жанров с этим текстом; можно повторять (без него отмечен пункт 0)")
         ->type_name("NAME")
         ->allow_extra_args(false); // one name per --genre, so that the catalogue may follow it
     searchCommand->add_option("--genres", search.genresFile, "список жанров вместо встроенного (как genre.txt)")
         ->type_name("FILE");
     searchCommand->add_flag("--preset", search.preset, "поиск при запуске программы: издатели с VORIVE в названии");
-    searchCommand->add_flag("--json", search.json, "вывести результаты как JSON Lines");
+    searchCommand->add_flag("-j,--json", search.json, "вывести результаты как JSON Lines, последней строкой итог");
+    addOutput(searchCommand);
 
+    const auto fail = [&](const std::string& text) {
+        err << kProgram << ": " << text << "\nСправка: " << kProgram << " --help, " << kProgram << " КОМАНДА --help\n";
+        return kExitError;
+    };
+    // The command the arguments name, when they name one.
+    const auto chosen = [&]() -> CLI::App* {
+        for (CLI::App* command : {checkCommand, dumpCommand, searchCommand})
+            if (*command)
+                return command;
+        return nullptr;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0)
-            return app.exit(error, out, err); // --help and --version
-        err << kProgram << ": " << parseErrorText(error, argc > 1 ? argv[1] : "") << "\nСправка: " << kProgram
-            << " --help, " << kProgram << " КОМАНДА --help\n";
-        return kExitError;
+        if (error.get_exit_code() == 0) {
+            // --help and --version
+            const int status = app.exit(error, out, err);
+            return finishOutput(out, err, "", status);
+        }
+        // A mistyped option explains a missing catalogue better than the other way round.
+        if (CLI::App* command = chosen())
+            if (auto extras = extrasText(*command))
+                return fail(*extras);
+        return fail(parseErrorText(error, argc > 1 ? argv[1] : ""));
+    }
+    CLI::App* command = chosen();
+    if (!command)
+        return fail(parseErrorText(CLI::RequiredError("A subcommand"), argc > 1 ? argv[1] : ""));
+    if (auto extras = extrasText(*command))
+        return fail(*extras);
+    if (auto extras = extrasText(app))
+        return fail(*extras);
+    if (!maxFindings.empty()) {
+        const auto count = parseCount(maxFindings);
+        if (!count)
+            return fail("у параметра --max-findings значение «" + maxFindings + "» — не число от 0 и больше");
+        check.maxFindings = *count;
     }
 
-    const std::string& catalogue = *checkCommand ? check.catalogue : *dumpCommand ? dumpCatalogue : search.catalogue;
+    std::ofstream outputStream;
+    std::ostream* output = &out;
+    if (!outputFile.empty()) {
+        if (outputFile != "-") {
+            outputStream.open(outputFile, std::ios::binary | std::ios::trunc);
+            if (!outputStream)
+                return fail("не удаётся открыть файл " + outputFile + " для записи");
+            output = &outputStream;
+        }
+    }
+
+    const std::string& catalogue = command == checkCommand  ? check.catalogue
+                                   : command == dumpCommand ? dumpCatalogue
+                                                            : search.catalogue;
+    const std::string outputName = output == &out ? "" : outputFile;
+    InputSource source{catalogue, in};
     try {
-        if (*checkCommand)
-            return runCheck(check, out, err);
-        if (*dumpCommand)
-            return runDump(dumpCatalogue, out);
-        return runSearch(search, out, err);
+        int status = kExitOk;
+        if (command == checkCommand)
+            status = runCheck(check, source, *output, err);
+        else if (command == dumpCommand)
+            status = runDump(source, *output);
+        else
+            status = runSearch(search, source, *output, err);
+        return finishOutput(*output, err, outputName, status);
     } catch (const InputError& error) {
-        out.flush();
+        finishOutput(*output, err, outputName, kExitError);
         err << kProgram << ": " << error.what() << '\n';
         return kExitError;
     } catch (const std::bad_alloc&) {
-        out.flush();
-        err << kProgram << ": не хватает памяти, чтобы загрузить " << catalogue << '\n';
+        finishOutput(*output, err, outputName, kExitError);
+        err << kProgram << ": не хватает памяти, чтобы загрузить "
+            << (catalogue == "-" ? "стандартный ввод" : catalogue) << '\n';
         return kExitError;
     }
+}
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    std::istringstream nothing;
+    return runCli(argc, argv, out, err, nothing);
 }
 
 } // namespace tamvelor::cat

@@ -11,18 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
 namespace tamvelor::cat {
 namespace {
-
-// Missing files and folders get words of their own; a plain "cannot open" would leave the
-// user guessing which of the two it was.
-void requireRegularFile(const std::string& path) {
-    const PathKind kind = pathKind(path);
-    if (kind == PathKind::Missing)
-        throw InputError("нет такого файла: " + path);
-    if (kind == PathKind::Folder)
-        throw InputError(path + " — это папка, а не файл");
-}
 
 // A vocabulary file named on the command line must be there: the window keeps its built-in list
 // when it finds none, but a name typed by hand that leads nowhere is a mistake to report.
@@ -74,13 +68,39 @@ std::vector<bool> tickedGenres(const ItemList& genres, const std::vector<std::st
 
 } // namespace
 
-Catalogue loadInputCatalogue(const std::string& path) {
-    requireRegularFile(path);
+Catalogue loadInputCatalogue(const InputSource& source, Catalogue::Order order) {
+    InputReader reader(source);
     try {
-        return Catalogue::load(path);
+        if (reader.isRegularFile())
+            return Catalogue::load(source.path, nullptr, order);
     } catch (const CatalogueError&) {
-        throw InputError("не удаётся прочитать файл " + path);
+        throw InputError("не удаётся прочитать файл " + source.path);
     }
+    // A stream: read to its end, then split as a file would be.
+    std::string bytes;
+    constexpr std::size_t kPiece = 1 << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        const std::size_t got = reader.read(bytes.data() + had, kPiece);
+        bytes.resize(had + got);
+        if (got == 0)
+            break;
+    }
+    return Catalogue::fromBytes(std::move(bytes));
+}
+
+Catalogue loadInputCatalogue(const std::string& path) {
+    std::istringstream nothing;
+    return loadInputCatalogue(InputSource{path, nothing});
+}
+
+std::optional<std::size_t> parseCount(const std::string& text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err) {
@@ -101,27 +121,55 @@ ItemList publisherList(const std::optional<std::string>& file) {
     throw InputError("не удаётся открыть файл " + *file);
 }
 
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    const Catalogue catalogue = loadInputCatalogue(options.catalogue);
+int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
+    const Catalogue catalogue = loadInputCatalogue(source);
     const ItemList genres = genreList(options.genresFile, err);
     const ItemList publishers = publisherList(options.vendorsFile);
     const CheckReport report = checkCatalogue(catalogue, genres, publishers);
-    for (const Finding& finding : report.findings)
-        out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
-    out << "Записей: " << report.recordCount << ". ";
+    const std::size_t shown = std::min(report.findings.size(), options.maxFindings.value_or(report.findings.size()));
+    std::string summary = "Записей: " + std::to_string(report.recordCount) + ". ";
     if (report.findings.empty())
-        out << "Замечаний нет.\n";
+        summary += "Замечаний нет.";
+    else if (shown < report.findings.size())
+        summary +=
+            "Замечаний: " + std::to_string(report.findings.size()) + ", показаны первые " + std::to_string(shown) + ".";
     else
-        out << "Замечаний: " << report.findings.size() << ".\n";
-    out.flush();
+        summary += "Замечаний: " + std::to_string(report.findings.size()) + ".";
+    for (std::size_t k = 0; k < shown && out; ++k) {
+        const Finding& finding = report.findings[k];
+        if (options.json) {
+            nlohmann::ordered_json line;
+            line["type"] = "finding";
+            line["line"] = finding.line;
+            if (finding.field != kNoField)
+                line["field"] = fieldName(finding.field);
+            line["kind"] = kindName(finding.kind);
+            line["message"] = finding.message;
+            out << line.dump() << '\n';
+        } else {
+            out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
+        }
+    }
+    if (options.json) {
+        nlohmann::ordered_json line;
+        line["type"] = "summary";
+        line["records"] = report.recordCount;
+        line["findings"] = report.findings.size();
+        line["shown"] = shown;
+        line["message"] = summary;
+        out << line.dump() << '\n';
+    } else {
+        out << summary << '\n';
+    }
     return report.findings.empty() ? kExitOk : kExitFindings;
 }
 
-int runDump(const std::string& catalogue, std::ostream& out) {
-    const Catalogue records = loadInputCatalogue(catalogue);
+int runDump(const InputSource& source, std::ostream& out) {
+    const Catalogue records = loadInputCatalogue(source);
     IdIndex index;
     index.build(records);
-    for (std::uint32_t p = 0; p < records.recordCount(); ++p) {
+    // A failed write ends the output: the rest could not be written either.
+    for (std::uint32_t p = 0; p < records.recordCount() && out; ++p) {
         nlohmann::ordered_json line;
         line["position"] = p;
         line["record"] = records.recordAt(p);
@@ -134,20 +182,13 @@ int runDump(const std::string& catalogue, std::ostream& out) {
         line["fields"] = std::move(fields);
         out << line.dump() << '\n';
     }
-    out.flush();
     return kExitOk;
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+int runSearch(const SearchOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
     // One search, so no search buffers and no title order of all records: each record is read
     // once against the rule, and only the records found are put in title order.
-    requireRegularFile(options.catalogue);
-    Catalogue catalogue;
-    try {
-        catalogue = Catalogue::load(options.catalogue, nullptr, Catalogue::Order::FileOnly);
-    } catch (const CatalogueError&) {
-        throw InputError("не удаётся прочитать файл " + options.catalogue);
-    }
+    const Catalogue catalogue = loadInputCatalogue(source, Catalogue::Order::FileOnly);
     const ItemList genres = genreList(options.genresFile, err);
 
     FilterQuery query;
@@ -159,10 +200,11 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     const FilterRule rule(query, makeGenreKeys(genres));
     const std::vector<std::uint32_t> results = findRecordsOnce(catalogue, rule);
     const std::vector<std::uint32_t> positions = options.json ? titlePositions(catalogue, results) : results;
-    for (std::size_t k = 0; k < results.size(); ++k) {
+    for (std::size_t k = 0; k < results.size() && out; ++k) {
         const std::uint32_t r = results[k];
         if (options.json) {
             nlohmann::ordered_json result;
+            result["type"] = "result";
             // JSON escapes control characters itself.
             result["line"] = cp1251ToUtf8(resultLineOfRecord(catalogue, r));
             result["stock_id"] = cp1251ToUtf8(catalogue.field(r, StockId));
@@ -173,14 +215,14 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         }
     }
     if (options.json) {
-        nlohmann::ordered_json count;
-        count["count"] = results.size();
-        out << count.dump() << '\n';
+        nlohmann::ordered_json summary;
+        summary["type"] = "summary";
+        summary["count"] = results.size();
+        out << summary.dump() << '\n';
     } else {
         out << "Найдено дисков: " << results.size() << '\n';
     }
-    out.flush();
-    return kExitOk;
+    return results.empty() ? kExitNothingFound : kExitOk;
 }
 
 } // namespace tamvelor::cat

@@ -5,10 +5,11 @@
 
 #include "catalogue/catalogue.h"
 #include "search/vocabulary.h"
+#include "tools/cat/input.h"
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,14 @@ namespace tamvelor::cat {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFindings = 1, // check found something
-    kExitError = 2,    // a file cannot be read, or the arguments are wrong
+    kExitFindings = 1, // check found something, or search found nothing
+    kExitError = 2,    // a file cannot be read or written, or the arguments are wrong
 };
+inline constexpr int kExitNothingFound = kExitFindings;
 
-// A file named on the command line that cannot be used; the message is Russian, UTF-8.
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The catalogue of a file named on the command line, its bytes read once and kept once. Throws
-// InputError for a missing file, a folder or a failed read.
+// The catalogue of a command's input, its bytes read once and kept once. Throws InputError for
+// a missing file, a folder or a failed read.
+Catalogue loadInputCatalogue(const InputSource& source, Catalogue::Order order = Catalogue::Order::Title);
 Catalogue loadInputCatalogue(const std::string& path);
 
 // The genre items in use: built-in without a file. A file without a single item would leave the
@@ -35,14 +32,19 @@ Catalogue loadInputCatalogue(const std::string& path);
 ItemList genreList(const std::optional<std::string>& file, std::ostream& err);
 ItemList publisherList(const std::optional<std::string>& file);
 
+// A count typed on the command line: digits only.
+std::optional<std::size_t> parseCount(const std::string& text);
+
 struct CheckOptions {
     std::string catalogue;
     std::optional<std::string> genresFile;
     std::optional<std::string> vendorsFile;
+    bool json = false;
+    std::optional<std::size_t> maxFindings;
 };
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err);
 
-int runDump(const std::string& catalogue, std::ostream& out);
+int runDump(const InputSource& source, std::ostream& out);
 
 // Text arguments are UTF-8 as the shell passes them.
 struct SearchOptions {
@@ -54,6 +56,6 @@ struct SearchOptions {
     bool preset = false;
     bool json = false;
 };
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err);
+int runSearch(const SearchOptions& options, const InputSource& source, std::ostream& out, std::ostream& err);
 
 } // namespace tamvelor::cat

@@ -10,6 +10,10 @@
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -38,18 +42,22 @@ int main() {
     std::ios::sync_with_stdio(false);
     // The tool writes UTF-8; a console shows it as such.
     ::SetConsoleOutputCP(CP_UTF8);
+    // "-" reads the catalogue's bytes as they are: no CR LF turned into LF.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
     const std::vector<std::string> arguments = utf8Arguments();
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
-    return tamvelor::cat::runCli(static_cast<int>(argv.size()), argv.data(), std::cout, std::cerr);
+    return tamvelor::cat::runCli(static_cast<int>(argv.size()), argv.data(), std::cout, std::cerr, std::cin);
 }
 
 #else
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return tamvelor::cat::runCli(argc, argv, std::cout, std::cerr);
+    // A closed pipe ends the program as usual (SIGPIPE); where that signal is ignored, the
+    // write fails and the failure is reported.
+    return tamvelor::cat::runCli(argc, argv, std::cout, std::cerr, std::cin);
 }
 
 #endif

@@ -1,0 +1,46 @@
+# Bash completion for tamvelor-cat: its commands, each command's options, and file names where
+# a file is asked for. The build holds this list to the program's --help.
+
+_tamvelor_cat() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=
+    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local command= i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+        check | dump | search)
+            command=${COMP_WORDS[i]}
+            break
+            ;;
+        esac
+    done
+    COMPREPLY=()
+    case $prev in
+    --genres | --vendors | -o | --output)
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        return
+        ;;
+    -t | --text | -p | --publisher | -g | --genre | --max-findings)
+        return # free text or a number
+        ;;
+    esac
+    local options
+    case $command in
+    check) options="-h --help -V --version --genres --vendors -j --json --max-findings -o --output" ;;
+    dump) options="-h --help -V --version -o --output" ;;
+    search) options="-h --help -V --version -t --text -p --publisher -g --genre --genres --preset -j --json -o --output" ;;
+    *)
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "-h --help -V --version" -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -W "check dump search" -- "$cur")
+        fi
+        return
+        ;;
+    esac
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+    else
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    fi
+}
+complete -o filenames -F _tamvelor_cat tamvelor-cat
