@@ -15,6 +15,6 @@ if(TARGET tamvelor-cat)
         LIBRARIES tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json
     )
     target_compile_definitions(cat_tests PRIVATE TAMVELOR_CAT_EXE="$<TARGET_FILE:tamvelor-cat>"
-                                                 TAMVELOR_VERSION="${PROJECT_VERSION}")
+                                                 TAMVELOR_VERSION="${TAMVELOR_VERSION}")
     add_dependencies(cat_tests tamvelor-cat)
 endif()

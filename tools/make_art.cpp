@@ -1,7 +1,8 @@
 // Draws the program's pictures into a resources folder: the banner (banner.jpg, and
-// banner@2x.jpg for screens at twice the density), the window icon (icon16.png, icon32.png,
-// icon64.png) and the Windows icon (tamvelor.ico). Everything is painted from
-// code with a fixed seed, so running it again gives the same pictures on the same fonts.
+// banner@2x.jpg for screens at twice the density), the icon at every size the desktop's icon theme
+// asks for (icon16.png … icon256.png), the same icon as a scalable picture (tamvelor.svg) and the
+// Windows icon (tamvelor.ico). Everything is painted from code with a fixed seed, so running it
+// again gives the same pictures on the same fonts.
 //
 //   tamvelor_make_art <resources folder>
 
@@ -15,8 +16,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,36 +69,58 @@ QFont sansFont(int pixelSize, bool bold) {
     return font;
 }
 
+// The disc, as the banner and the icon draw it: every figure the painter and the scalable picture
+// share. Lengths are fractions of the disc's radius.
+namespace disc {
+// Silver, lit from the upper left: a radial gradient from a point up and left of the centre.
+constexpr double SilverOffset = 0.35;
+constexpr double SilverRadius = 1.6;
+const struct {
+    double at;
+    QColor colour;
+} SilverStops[] = {{0.0, QColor(0xFB, 0xFB, 0xFD)}, {0.55, QColor(0xC4, 0xC4, 0xCE)}, {1.0, QColor(0x86, 0x86, 0x94)}};
+// A rainbow sheen turning counter-clockwise from 30 degrees, the colours evenly spread over the turn.
+constexpr double SheenStartAngle = 30;
+const QColor SheenColours[] = {QColor(255, 90, 90, 70),  QColor(255, 220, 80, 70),  QColor(90, 220, 120, 70),
+                               QColor(80, 170, 255, 70), QColor(190, 110, 255, 70), QColor(255, 90, 90, 0),
+                               QColor(255, 255, 255, 0), QColor(255, 90, 90, 70)};
+// The clear plastic ring around the hole, and the hole.
+constexpr double RingRadius = 0.38;
+const QColor RingColour(0xEE, 0xEE, 0xF4, 200);
+constexpr double HoleRadius = 0.17;
+// The dark rim, half a unit inside the edge.
+const QColor RimColour(0x5C, 0x5C, 0x6A);
+double rimWidth(double radius) {
+    return std::max(1.0, radius / 16);
+}
+} // namespace disc
+
 // A silver disc with a rainbow sheen, a clear ring round the centre and the hole filled with holeBrush.
 void paintDisc(QPainter& painter, QPointF centre, double radius, const QBrush& holeBrush) {
     painter.save();
     painter.setPen(Qt::NoPen);
 
-    QRadialGradient silver(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.6);
-    silver.setColorAt(0.0, QColor(0xFB, 0xFB, 0xFD));
-    silver.setColorAt(0.55, QColor(0xC4, 0xC4, 0xCE));
-    silver.setColorAt(1.0, QColor(0x86, 0x86, 0x94));
+    QRadialGradient silver(centre - QPointF(radius * disc::SilverOffset, radius * disc::SilverOffset),
+                           radius * disc::SilverRadius);
+    for (const auto& stop : disc::SilverStops)
+        silver.setColorAt(stop.at, stop.colour);
     painter.setBrush(silver);
     painter.drawEllipse(centre, radius, radius);
 
-    QConicalGradient sheen(centre, 30);
-    const QColor sheenColours[] = {QColor(255, 90, 90, 70),  QColor(255, 220, 80, 70),  QColor(90, 220, 120, 70),
-                                   QColor(80, 170, 255, 70), QColor(190, 110, 255, 70), QColor(255, 90, 90, 0),
-                                   QColor(255, 255, 255, 0), QColor(255, 90, 90, 70)};
-    const int stops = static_cast<int>(std::size(sheenColours));
+    QConicalGradient sheen(centre, disc::SheenStartAngle);
+    const int stops = static_cast<int>(std::size(disc::SheenColours));
     for (int i = 0; i < stops; ++i)
-        sheen.setColorAt(static_cast<double>(i) / (stops - 1), sheenColours[i]);
+        sheen.setColorAt(static_cast<double>(i) / (stops - 1), disc::SheenColours[i]);
     painter.setBrush(sheen);
     painter.drawEllipse(centre, radius, radius);
 
-    // The clear plastic ring around the hole.
-    painter.setBrush(QColor(0xEE, 0xEE, 0xF4, 200));
-    painter.drawEllipse(centre, radius * 0.38, radius * 0.38);
+    painter.setBrush(disc::RingColour);
+    painter.drawEllipse(centre, radius * disc::RingRadius, radius * disc::RingRadius);
     painter.setBrush(holeBrush);
-    painter.drawEllipse(centre, radius * 0.17, radius * 0.17);
+    painter.drawEllipse(centre, radius * disc::HoleRadius, radius * disc::HoleRadius);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0x5C, 0x5C, 0x6A), std::max(1.0, radius / 16)));
+    painter.setPen(QPen(disc::RimColour, disc::rimWidth(radius)));
     painter.drawEllipse(centre, radius - 0.5, radius - 0.5);
     painter.restore();
 }
@@ -153,8 +178,7 @@ QImage paintBanner(int scale) {
     painter.setFont(addressFont);
     const QRect addressBox(ButtonCorner.left() - 4 - 300, 4, 300, 17);
     painter.setPen(QColor(0x8A, 0x5A, 0x6E));
-    painter.drawText(addressBox.translated(1, 1), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("tamvelor.test"));
+    painter.drawText(addressBox.translated(1, 1), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("tamvelor.test"));
     painter.setPen(Qt::white);
     painter.drawText(addressBox, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("tamvelor.test"));
 
@@ -212,25 +236,19 @@ bool writeJpeg(const QImage& image, const QString& path) {
     return written;
 }
 
-// The icon is designed on a 32-unit grid and painted straight at its size, not scaled down from a
-// large picture, so that the 16 px version stays sharp.
-QImage paintIcon(int size) {
-    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
+// The icon, designed on a 32-unit grid: the disc, whose hole shows what lies beneath the icon, and
+// an eighth note at its upper left with a white rim that keeps it readable on dark and on silver.
+namespace icon {
+constexpr double Grid = 32;
+const QPointF DiscCentre(18.5, 18.5);
+constexpr double DiscRadius = 13.5;
+const QColor NoteRimColour(255, 255, 255, 220);
+constexpr double NoteRimWidth = 2.2;
+const QColor NoteColour(Qt::black);
+} // namespace icon
 
-    paintDisc(painter, QPointF(18.5, 18.5), 13.5, Qt::transparent);
-    // The hole shows what lies beneath the icon.
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(18.5, 18.5), 13.5 * 0.17, 13.5 * 0.17);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
-    // An eighth note at the disc's upper left: head low on the left, stem up its right side and a
-    // flag falling to the right. A white rim keeps it readable on dark and on silver.
+// The eighth note: head low on the left, stem up its right side and a flag falling to the right.
+QPainterPath notePath() {
     QPainterPath note;
     QPainterPath head;
     head.addEllipse(QPointF(0, 0), 4.6, 3.3);
@@ -243,17 +261,161 @@ QImage paintIcon(int size) {
     flag.closeSubpath();
     note.addPath(flag);
     note.setFillRule(Qt::WindingFill);
-    note = note.simplified();
+    return note.simplified();
+}
 
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+// Painted straight at its size, not scaled down from a large picture, so that the 16 px version
+// stays sharp.
+QImage paintIcon(int size) {
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / icon::Grid, size / icon::Grid);
+
+    paintDisc(painter, icon::DiscCentre, icon::DiscRadius, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(icon::DiscCentre, icon::DiscRadius * disc::HoleRadius, icon::DiscRadius * disc::HoleRadius);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QPainterPath note = notePath();
+    painter.setPen(QPen(icon::NoteRimColour, icon::NoteRimWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(note);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(icon::NoteColour);
     painter.drawPath(note);
 
     painter.end();
-    return icon.convertToFormat(QImage::Format_ARGB32);
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The SVG text of a number: at most three decimals, no trailing zeros.
+QString svgNumber(double value) {
+    QString text = QString::number(value, 'f', 3);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString svgPoint(QPointF point) {
+    return svgNumber(point.x()) + QLatin1Char(',') + svgNumber(point.y());
+}
+
+QString svgColour(const QColor& colour) {
+    QString text = QStringLiteral("fill=\"%1\"").arg(colour.name(QColor::HexRgb));
+    if (colour.alpha() != 255)
+        text += QStringLiteral(" fill-opacity=\"%1\"").arg(svgNumber(colour.alphaF()));
+    return text;
+}
+
+QString svgStopColour(double at, const QColor& colour) {
+    QString text = QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"").arg(svgNumber(at), colour.name());
+    if (colour.alpha() != 255)
+        text += QStringLiteral(" stop-opacity=\"%1\"").arg(svgNumber(colour.alphaF()));
+    return text + QStringLiteral("/>");
+}
+
+QString svgPathData(const QPainterPath& path) {
+    QStringList parts;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            parts << QStringLiteral("M") + svgPoint(element);
+            break;
+        case QPainterPath::LineToElement:
+            parts << QStringLiteral("L") + svgPoint(element);
+            break;
+        case QPainterPath::CurveToElement:
+            parts << QStringLiteral("C") + svgPoint(element) + QLatin1Char(' ') + svgPoint(path.elementAt(i + 1)) +
+                         QLatin1Char(' ') + svgPoint(path.elementAt(i + 2));
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" Z");
+}
+
+// The colour of the sheen at a fraction of its turn, as the painter's conical gradient blends it.
+QColor sheenColourAt(double at) {
+    const int stops = static_cast<int>(std::size(disc::SheenColours));
+    const double place = at * (stops - 1);
+    const int below = std::clamp(static_cast<int>(place), 0, stops - 2);
+    const double blend = place - below;
+    const QColor& a = disc::SheenColours[below];
+    const QColor& b = disc::SheenColours[below + 1];
+    const auto mix = [blend](int from, int to) {
+        return static_cast<int>(std::lround(from + (to - from) * blend));
+    };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
+}
+
+// The icon as a scalable picture, from the same figures as paintIcon. SVG has no conical gradient:
+// the sheen is a fan of narrow wedges, each in the gradient's colour at its middle.
+QByteArray iconSvg() {
+    const QPointF centre = icon::DiscCentre;
+    const double radius = icon::DiscRadius;
+    const QPointF silverCentre = centre - QPointF(radius * disc::SilverOffset, radius * disc::SilverOffset);
+    QString svg;
+    svg += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                          "viewBox=\"0 0 %1 %1\">\n")
+               .arg(svgNumber(icon::Grid));
+    svg += QStringLiteral("  <title>Tamvelor</title>\n  <defs>\n");
+    svg += QStringLiteral("    <radialGradient id=\"silver\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" "
+                          "r=\"%3\">\n")
+               .arg(svgNumber(silverCentre.x()), svgNumber(silverCentre.y()), svgNumber(radius * disc::SilverRadius));
+    for (const auto& stop : disc::SilverStops)
+        svg += QStringLiteral("      ") + svgStopColour(stop.at, stop.colour) + QLatin1Char('\n');
+    svg += QStringLiteral("    </radialGradient>\n");
+    // The hole shows what lies beneath the icon.
+    svg += QStringLiteral("    <mask id=\"hole\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"%1\" "
+                          "height=\"%1\">\n"
+                          "      <rect width=\"%1\" height=\"%1\" fill=\"#fff\"/>\n"
+                          "      <circle cx=\"%2\" cy=\"%3\" r=\"%4\" fill=\"#000\"/>\n"
+                          "    </mask>\n  </defs>\n")
+               .arg(svgNumber(icon::Grid), svgNumber(centre.x()), svgNumber(centre.y()),
+                    svgNumber(radius * disc::HoleRadius));
+
+    svg += QStringLiteral("  <g mask=\"url(#hole)\">\n");
+    const QString circle = QStringLiteral("    <circle cx=\"%1\" cy=\"%2\" r=\"%3\" %4/>\n");
+    svg += circle.arg(svgNumber(centre.x()), svgNumber(centre.y()), svgNumber(radius),
+                      QStringLiteral("fill=\"url(#silver)\""));
+    // Angles turn counter-clockwise on the screen, as the painter's do; the screen's y grows downwards.
+    constexpr int Wedges = 120;
+    const auto rim = [&](double degrees) {
+        const double radians = degrees * 3.14159265358979323846 / 180;
+        return centre + QPointF(radius * std::cos(radians), -radius * std::sin(radians));
+    };
+    for (int i = 0; i < Wedges; ++i) {
+        const QColor colour = sheenColourAt((i + 0.5) / Wedges);
+        if (colour.alpha() == 0)
+            continue;
+        const double from = disc::SheenStartAngle + 360.0 * i / Wedges;
+        const double to = disc::SheenStartAngle + 360.0 * (i + 1) / Wedges;
+        svg += QStringLiteral("    <path d=\"M%1 L%2 A%3,%3 0 0,0 %4 Z\" %5/>\n")
+                   .arg(svgPoint(centre), svgPoint(rim(from)), svgNumber(radius), svgPoint(rim(to)), svgColour(colour));
+    }
+    svg += circle.arg(svgNumber(centre.x()), svgNumber(centre.y()), svgNumber(radius * disc::RingRadius),
+                      svgColour(disc::RingColour));
+    svg += QStringLiteral("    <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"%4\" "
+                          "stroke-width=\"%5\"/>\n")
+               .arg(svgNumber(centre.x()), svgNumber(centre.y()), svgNumber(radius - 0.5), disc::RimColour.name(),
+                    svgNumber(disc::rimWidth(radius)));
+    svg += QStringLiteral("  </g>\n");
+
+    const QString note = svgPathData(notePath());
+    svg += QStringLiteral("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-opacity=\"%3\" stroke-width=\"%4\" "
+                          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n")
+               .arg(note, icon::NoteRimColour.name(), svgNumber(icon::NoteRimColour.alphaF()),
+                    svgNumber(icon::NoteRimWidth));
+    svg += QStringLiteral("  <path d=\"%1\" %2/>\n</svg>\n").arg(note, svgColour(icon::NoteColour));
+    return svg.toUtf8();
 }
 
 // The sixteen colours of the standard Windows palette.
@@ -396,6 +558,11 @@ bool writePng(const QImage& image, const QString& path) {
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
+bool writeText(const QByteArray& text, const QString& path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -410,25 +577,28 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
 
-    const QImage icon16 = paintIcon(16);
-    const QImage icon32 = paintIcon(32);
-    const QImage icon64 = paintIcon(64);
-    const struct {
-        const char* name;
+    struct Result {
+        QString name;
         bool written;
-    } results[] = {
-        {"banner.jpg", writeJpeg(paintBanner(1), folder + QStringLiteral("banner.jpg"))},
-        {"banner@2x.jpg", writeJpeg(paintBanner(2), folder + QStringLiteral("banner@2x.jpg"))},
-        {"icon16.png", writePng(icon16, folder + QStringLiteral("icon16.png"))},
-        {"icon32.png", writePng(icon32, folder + QStringLiteral("icon32.png"))},
-        {"icon64.png", writePng(icon64, folder + QStringLiteral("icon64.png"))},
-        {"tamvelor.ico", writeIco(icon16, icon32, folder + QStringLiteral("tamvelor.ico"))},
     };
+    std::vector<Result> results;
+    const auto write = [&](const QString& name, const auto& writer) {
+        results.push_back({name, writer(folder + name)});
+    };
+    write(QStringLiteral("banner.jpg"), [](const QString& path) { return writeJpeg(paintBanner(1), path); });
+    write(QStringLiteral("banner@2x.jpg"), [](const QString& path) { return writeJpeg(paintBanner(2), path); });
+    // The sizes of the desktop's icon theme; the window takes 16, 32 and 64.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        write(QStringLiteral("icon%1.png").arg(size),
+              [size](const QString& path) { return writePng(paintIcon(size), path); });
+    write(QStringLiteral("tamvelor.svg"), [](const QString& path) { return writeText(iconSvg(), path); });
+    write(QStringLiteral("tamvelor.ico"),
+          [](const QString& path) { return writeIco(paintIcon(16), paintIcon(32), path); });
 
     int status = 0;
-    for (const auto& result : results) {
+    for (const Result& result : results) {
         if (!result.written) {
-            std::fprintf(stderr, "make_art: cannot write %s in %s\n", result.name, argv[1]);
+            std::fprintf(stderr, "make_art: cannot write %s in %s\n", qPrintable(result.name), argv[1]);
             status = 1;
         }
     }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace tamvelor;
@@ -74,6 +77,7 @@ private slots:
     void catalogueLocation();
     void missingCatalogueShowsTheMessageBoxAndEnds();
     void catalogueFromTheArgumentOpensTheWindow();
+    void qtOwnTextsAreRussian();
     void splashLayout();
     void labelsFitTheirText_data();
     void labelsFitTheirText();
@@ -163,6 +167,21 @@ void TestStartup::catalogueFromTheArgumentOpensTheWindow() {
     QVERIFY(!window->isVisible());
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(widget->objectName() != "SplashForm", "the splash outlived the start-up");
+}
+
+// Qt's own texts, the search field's context menu among them, are in Russian like the program's.
+void TestStartup::qtOwnTextsAreRussian() {
+    loadQtTranslations();
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(texts, QStringList({QString::fromUtf8("&Отменить действие"), QString::fromUtf8("&Повторить действие"),
+                                 QString::fromUtf8("&Вырезать"), QString::fromUtf8("&Копировать"),
+                                 QString::fromUtf8("В&ставить"), QString::fromUtf8("Удалить"),
+                                 QString::fromUtf8("Выделить всё")}));
 }
 
 void TestStartup::splashLayout() {
