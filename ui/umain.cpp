@@ -45,8 +45,7 @@ QPoint firstWindowPosition(QSize screen, QSize window) {
 
 TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_paths(paths)
-    , m_progress(progress) {
+    , m_paths(paths) {
     // Assistive technology sees an element through the first interface asked of it, which any
     // change of a caption already asks for: the window's own interfaces come before any element.
     installAccessibleFactory();
@@ -60,17 +59,28 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     setFocusOrder();
     describeElements();
     wireEvents();
-    FormCreate();
+    FormCreate(progress);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate() {
-    using Step = void (TForm1::*)();
+void TForm1::FormCreate(LoadProgress* progress) {
     // A step that fails shows its error and ends the sequence; the window still opens with
     // what the steps before it set up.
+    const auto succeeds = [](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& error) {
+            Platform::showError(Platform::pathText(error.what()));
+            return false;
+        }
+    };
+    // 1. the catalogue, the listing and the identifier index, with the progress handed in
+    if (!succeeds([&] { loadCatalogueStep(progress); }))
+        return;
+    using Step = void (TForm1::*)();
     static constexpr Step kSteps[] = {
-        &TForm1::loadCatalogueStep,   // 1. the catalogue, the listing and the identifier index
         &TForm1::setClientSize,       // 2. 800 × 600
         &TForm1::stayOnTop,           // 3. always on top
         &TForm1::removeTitleBar,      // 4. no title bar
@@ -81,23 +91,18 @@ void TForm1::FormCreate() {
         &TForm1::tickAllGenres,       // 9. raises no check event
         &TForm1::runStartupFilter,    // 10. the filter with the publisher preset
     };
-    for (Step step : kSteps) {
-        try {
-            (this->*step)();
-        } catch (const std::exception& error) {
-            Platform::showError(Platform::pathText(error.what()));
+    for (Step step : kSteps)
+        if (!succeeds([&] { (this->*step)(); }))
             return;
-        }
-    }
 }
 
 // A catalogue that cannot be read is reported, and the window goes on as with an empty one,
 // so that every later step and handler has a catalogue to work on. One too large for the memory
 // there is goes the same way, with a box in the program's own words. (docs/decisions.md: "An
 // unreadable catalogue is reported, then the window opens empty".)
-void TForm1::loadCatalogueStep() {
+void TForm1::loadCatalogueStep(LoadProgress* progress) {
     try {
-        LoadCatalogue();
+        LoadCatalogue(progress);
         return;
     } catch (const CatalogueError& error) {
         Platform::showError(Platform::pathText(error.what()));
@@ -182,10 +187,10 @@ std::optional<std::string> TForm1::publisherText() const {
     return catalogueText(VendCB->currentText());
 }
 
-void TForm1::LoadCatalogue() {
+void TForm1::LoadCatalogue(LoadProgress* progress) {
     m_detailsShown = false;
     m_filter.reset();
-    m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
+    m_catalogue = Catalogue::load(m_paths.catalogPath, progress);
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
     FillGrid();
 }

@@ -42,7 +42,8 @@ QPoint firstWindowPosition(QSize screen, QSize window);
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its creation sequence; `progress` is the splash, if any.
+    // Builds the window and runs its creation sequence; `progress` is the splash, if any, and is
+    // used only while the catalogue loads within this constructor: the window keeps no pointer to it.
     TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -51,8 +52,6 @@ public:
     bool dragActive() const { return m_dragActive; }
     QPoint dragOrigin() const { return m_dragOrigin; }
 
-    void LoadCatalogue();
-    void FillGrid();
     std::int32_t FindPositionById(std::string_view stockId) const;
     // Fills the quick-info area and the details page from the record at `position`; a negative
     // position blanks them, except the identifier, genre and disc count.
@@ -93,9 +92,10 @@ private:
     void describeElements();
     void wireEvents();
 
-    // The creation sequence and its ten steps.
-    void FormCreate();
-    void loadCatalogueStep();
+    // The creation sequence and its ten steps; only the constructor runs them, and only the
+    // first step, loading, sees the progress.
+    void FormCreate(LoadProgress* progress);
+    void loadCatalogueStep(LoadProgress* progress);
     void setClientSize();
     void stayOnTop();
     void removeTitleBar();
@@ -105,6 +105,8 @@ private:
     void loadVocabularyFiles();
     void tickAllGenres();
     void runStartupFilter();
+    void LoadCatalogue(LoadProgress* progress);
+    void FillGrid();
 
     void setGenreItems(ItemList items);
     void setPublisherItems(const ItemList& items);
@@ -119,7 +121,6 @@ private:
     void stepBackForViewer();
 
     AppPaths m_paths;
-    LoadProgress* m_progress;
     Catalogue m_catalogue;
     Listing SG1;
     IdIndex m_idIndex;
