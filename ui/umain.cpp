@@ -1,6 +1,7 @@
 #include "ui/umain.h"
 
 #include "catalogue/fields.h"
+#include "catalogue/record_fields.h"
 #include "search/disc_filter.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
@@ -245,9 +246,10 @@ void TForm1::ShowRecord(std::int32_t position) {
             label->setCaption(kBlank);
         return;
     }
-    const auto p = static_cast<std::uint32_t>(position);
+    // One split of the record's line gives every field: a line of megabytes is crossed once.
+    const RecordFields fields = recordFieldsAt(m_catalogue, static_cast<std::uint32_t>(position));
     const auto field = [&](int index) {
-        return displayText(m_catalogue.fieldAt(p, index));
+        return displayText(fields[static_cast<std::size_t>(index)]);
     };
     const QString price = field(Price) + QString::fromUtf8(" руб.");
     const QString stockId = field(StockId);
@@ -262,7 +264,7 @@ void TForm1::ShowRecord(std::int32_t position) {
     ShDescLabel->setCaption(field(ShortDesc));
     RFullNLabel->setCaption(rusName);
     QString title = rusName;
-    if (!m_catalogue.fieldAt(p, EngName).empty())
+    if (!fields[EngName].empty())
         title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");
     RNLabel->setCaption(title);
     CreatLbl->setCaption(field(Creator));
