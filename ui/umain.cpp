@@ -2,6 +2,7 @@
 
 #include "catalogue/fields.h"
 #include "catalogue/record_fields.h"
+#include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
@@ -77,7 +78,7 @@ void TForm1::FormCreate(LoadProgress* progress) {
             return false;
         }
     };
-    // 1. the catalogue, the listing and the identifier index, with the progress handed in
+    // 1. the catalogue and the listing, with the progress handed in
     if (!succeeds([&] { loadCatalogueStep(progress); }))
         return;
     using Step = void (TForm1::*)();
@@ -197,11 +198,10 @@ void TForm1::LoadCatalogue(LoadProgress* progress) {
 }
 
 void TForm1::FillGrid() {
-    fillGrid(m_catalogue, SG1, m_idIndex);
-}
-
-std::int32_t TForm1::FindPositionById(std::string_view stockId) const {
-    return m_idIndex.findPositionById(stockId);
+    // Every result line carries its record's position, so the window never looks a record up by
+    // its identifier: the index that filling the listing builds is not kept.
+    IdIndex unusedIndex;
+    fillGrid(m_catalogue, SG1, unusedIndex);
 }
 
 const DiscFilter& TForm1::filter() {

@@ -5,7 +5,6 @@
 #include "app_paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
-#include "catalogue/stock_id.h"
 #include "search/vocabulary.h"
 
 #include <QPoint>
@@ -52,7 +51,6 @@ public:
     bool dragActive() const { return m_dragActive; }
     QPoint dragOrigin() const { return m_dragOrigin; }
 
-    std::int32_t FindPositionById(std::string_view stockId) const;
     // Fills the quick-info area and the details page from the record at `position`; a negative
     // position blanks them, except the identifier, genre and disc count.
     void ShowRecord(std::int32_t position);
@@ -123,7 +121,6 @@ private:
     AppPaths m_paths;
     Catalogue m_catalogue;
     Listing SG1;
-    IdIndex m_idIndex;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
     // The genre items upper-cased, one per item.
