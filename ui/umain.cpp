@@ -1,6 +1,8 @@
 #include "ui/umain.h"
 
 #include "catalogue/fields.h"
+#include "catalogue/record_fields.h"
+#include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
@@ -45,8 +47,7 @@ QPoint firstWindowPosition(QSize screen, QSize window) {
 
 TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_paths(paths)
-    , m_progress(progress) {
+    , m_paths(paths) {
     // Assistive technology sees an element through the first interface asked of it, which any
     // change of a caption already asks for: the window's own interfaces come before any element.
     installAccessibleFactory();
@@ -60,17 +61,28 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     setFocusOrder();
     describeElements();
     wireEvents();
-    FormCreate();
+    FormCreate(progress);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate() {
-    using Step = void (TForm1::*)();
+void TForm1::FormCreate(LoadProgress* progress) {
     // A step that fails shows its error and ends the sequence; the window still opens with
     // what the steps before it set up.
+    const auto succeeds = [](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& error) {
+            Platform::showError(Platform::pathText(error.what()));
+            return false;
+        }
+    };
+    // 1. the catalogue and the listing, with the progress handed in
+    if (!succeeds([&] { loadCatalogueStep(progress); }))
+        return;
+    using Step = void (TForm1::*)();
     static constexpr Step kSteps[] = {
-        &TForm1::loadCatalogueStep,   // 1. the catalogue, the listing and the identifier index
         &TForm1::setClientSize,       // 2. 800 × 600
         &TForm1::stayOnTop,           // 3. always on top
         &TForm1::removeTitleBar,      // 4. no title bar
@@ -81,23 +93,18 @@ void TForm1::FormCreate() {
         &TForm1::tickAllGenres,       // 9. raises no check event
         &TForm1::runStartupFilter,    // 10. the filter with the publisher preset
     };
-    for (Step step : kSteps) {
-        try {
-            (this->*step)();
-        } catch (const std::exception& error) {
-            Platform::showError(Platform::pathText(error.what()));
+    for (Step step : kSteps)
+        if (!succeeds([&] { (this->*step)(); }))
             return;
-        }
-    }
 }
 
 // A catalogue that cannot be read is reported, and the window goes on as with an empty one,
 // so that every later step and handler has a catalogue to work on. One too large for the memory
 // there is goes the same way, with a box in the program's own words. (docs/decisions.md: "An
 // unreadable catalogue is reported, then the window opens empty".)
-void TForm1::loadCatalogueStep() {
+void TForm1::loadCatalogueStep(LoadProgress* progress) {
     try {
-        LoadCatalogue();
+        LoadCatalogue(progress);
         return;
     } catch (const CatalogueError& error) {
         Platform::showError(Platform::pathText(error.what()));
@@ -182,20 +189,19 @@ std::optional<std::string> TForm1::publisherText() const {
     return catalogueText(VendCB->currentText());
 }
 
-void TForm1::LoadCatalogue() {
+void TForm1::LoadCatalogue(LoadProgress* progress) {
     m_detailsShown = false;
     m_filter.reset();
-    m_catalogue = Catalogue::load(m_paths.catalogPath, m_progress);
+    m_catalogue = Catalogue::load(m_paths.catalogPath, progress);
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
     FillGrid();
 }
 
 void TForm1::FillGrid() {
-    fillGrid(m_catalogue, SG1, m_idIndex);
-}
-
-std::int32_t TForm1::FindPositionById(std::string_view stockId) const {
-    return m_idIndex.findPositionById(stockId);
+    // Every result line carries its record's position, so the window never looks a record up by
+    // its identifier: the index that filling the listing builds is not kept.
+    IdIndex unusedIndex;
+    fillGrid(m_catalogue, SG1, unusedIndex);
 }
 
 const DiscFilter& TForm1::filter() {
@@ -240,9 +246,10 @@ void TForm1::ShowRecord(std::int32_t position) {
             label->setCaption(kBlank);
         return;
     }
-    const auto p = static_cast<std::uint32_t>(position);
+    // One split of the record's line gives every field: a line of megabytes is crossed once.
+    const RecordFields fields = recordFieldsAt(m_catalogue, static_cast<std::uint32_t>(position));
     const auto field = [&](int index) {
-        return displayText(m_catalogue.fieldAt(p, index));
+        return displayText(fields[static_cast<std::size_t>(index)]);
     };
     const QString price = field(Price) + QString::fromUtf8(" руб.");
     const QString stockId = field(StockId);
@@ -257,7 +264,7 @@ void TForm1::ShowRecord(std::int32_t position) {
     ShDescLabel->setCaption(field(ShortDesc));
     RFullNLabel->setCaption(rusName);
     QString title = rusName;
-    if (!m_catalogue.fieldAt(p, EngName).empty())
+    if (!fields[EngName].empty())
         title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");
     RNLabel->setCaption(title);
     CreatLbl->setCaption(field(Creator));

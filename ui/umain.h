@@ -5,7 +5,6 @@
 #include "app_paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/listing.h"
-#include "catalogue/stock_id.h"
 #include "search/vocabulary.h"
 
 #include <QPoint>
@@ -42,7 +41,8 @@ QPoint firstWindowPosition(QSize screen, QSize window);
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its creation sequence; `progress` is the splash, if any.
+    // Builds the window and runs its creation sequence; `progress` is the splash, if any, and is
+    // used only while the catalogue loads within this constructor: the window keeps no pointer to it.
     TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -51,9 +51,6 @@ public:
     bool dragActive() const { return m_dragActive; }
     QPoint dragOrigin() const { return m_dragOrigin; }
 
-    void LoadCatalogue();
-    void FillGrid();
-    std::int32_t FindPositionById(std::string_view stockId) const;
     // Fills the quick-info area and the details page from the record at `position`; a negative
     // position blanks them, except the identifier, genre and disc count.
     void ShowRecord(std::int32_t position);
@@ -93,9 +90,10 @@ private:
     void describeElements();
     void wireEvents();
 
-    // The creation sequence and its ten steps.
-    void FormCreate();
-    void loadCatalogueStep();
+    // The creation sequence and its ten steps; only the constructor runs them, and only the
+    // first step, loading, sees the progress.
+    void FormCreate(LoadProgress* progress);
+    void loadCatalogueStep(LoadProgress* progress);
     void setClientSize();
     void stayOnTop();
     void removeTitleBar();
@@ -105,6 +103,8 @@ private:
     void loadVocabularyFiles();
     void tickAllGenres();
     void runStartupFilter();
+    void LoadCatalogue(LoadProgress* progress);
+    void FillGrid();
 
     void setGenreItems(ItemList items);
     void setPublisherItems(const ItemList& items);
@@ -119,10 +119,8 @@ private:
     void stepBackForViewer();
 
     AppPaths m_paths;
-    LoadProgress* m_progress;
     Catalogue m_catalogue;
     Listing SG1;
-    IdIndex m_idIndex;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
     // The genre items upper-cased, one per item.

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/fields.h"
 #include "catalogue/large_buffer.h"
+#include "catalogue/record_fields.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,26 @@ TEST(Catalogue, MissingFieldsReadAsEmpty) {
     ASSERT_EQ(cut.fields(0).size(), 1u);
     EXPECT_EQ(cut.field(0, Creator), "");
     EXPECT_EQ(cut.fieldAt(0, RusName), "");
+}
+
+// A whole record from one split reads, field for field, as each field asked for alone: with
+// ordinary fields, missing separators, CRs, "&&&", separators past the twelfth and a NUL cut.
+TEST(Catalogue, RecordFieldsFromOneSplitMatchFieldByField) {
+    std::string bytes = titled("plain", "7");
+    bytes += "1&&2&&short\n";
+    bytes += "a\rb&&c\r&&d&&&e&&f&&g&&h&&i&&j&&k&&l&&m&&n&&o&&p\n";
+    bytes += std::string("x&&9&&cut\0&&a&&b", 17) + "\n";
+    bytes += "\n";
+    const auto catalogue = Catalogue::fromBytes(bytes);
+    ASSERT_EQ(catalogue.recordCount(), 5u);
+    for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p) {
+        const RecordFields fields = recordFieldsAt(catalogue, p);
+        for (int index = Field0; index <= Field12; ++index)
+            EXPECT_EQ(fields[static_cast<std::size_t>(index)], catalogue.fieldAt(p, index))
+                << "position " << p << ", field " << index;
+    }
+    EXPECT_EQ(recordFieldsAt(catalogue, 4)[RusName], "plain");
+    EXPECT_EQ(recordFieldsAt(catalogue, 4)[StockId], "7");
 }
 
 struct LoadCase {

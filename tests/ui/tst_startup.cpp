@@ -6,6 +6,7 @@
 #include "ui/platform.h"
 #include "ui/umain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,7 @@ private slots:
     void splashProgressEndsPastTheLastLineFeed();
     void unreadableCatalogueReportsAndOpensEmpty();
     void outOfMemoryReportsAndOpensEmpty();
+    void progressServesOnlyTheWindowsCreation();
     void badCatalogueFiles_data();
     void badCatalogueFiles();
     void bytePaths_data();
@@ -305,6 +307,66 @@ void TestStartup::outOfMemoryReportsAndOpensEmpty() {
     QCOMPARE(m_boxes[0].kind, BoxRequest::Kind::Error);
     QCOMPARE(m_boxes[0].text, "Not enough memory to load " + program.filePath("bdcd.txt") + ".");
     QCOMPARE(window.catalogue().recordCount(), 0u);
+}
+
+namespace {
+
+// Whether a window could load again, which would reach a progress it was given at creation.
+template <typename Window>
+concept Reloads = requires(Window& window, LoadProgress* progress) {
+    window.LoadCatalogue(progress);
+}
+|| requires(Window& window) {
+    window.LoadCatalogue();
+}
+|| requires(Window& window) {
+    window.FormCreate();
+};
+
+} // namespace
+
+// Start-up destroys the splash as soon as the window stands, so the window may use the progress
+// it was given only while it is created: nothing a user or a caller does later reaches it.
+void TestStartup::progressServesOnlyTheWindowsCreation() {
+    static_assert(!Reloads<TForm1>, "loading again is for the window's creation alone");
+    struct Progress : LoadProgress {
+        bool gone = false;
+        int calls = 0;
+        int lateCalls = 0;
+        void count() { ++(gone ? lateCalls : calls); }
+        void setMaximum(std::uint64_t) override { count(); }
+        void setPosition(std::uint64_t) override { count(); }
+        void processEvents() override { count(); }
+    } progress;
+    QTemporaryDir program;
+    writeFile(program.filePath("bdcd.txt"), kRecord + kRecord);
+    AppPaths paths;
+    paths.appDir = local(program.path() + "/");
+    paths.catalogPath = local(program.filePath("bdcd.txt"));
+    paths.rulesPath = paths.appDir + "rules.html";
+    TForm1 window(paths, &progress);
+    QVERIFY(progress.calls > 0);
+    progress.gone = true;
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = window.findChild<QWidget*>("RNEdit");
+    auto* results = window.findChild<QAbstractItemView*>("LB1");
+    QVERIFY(edit && results);
+    QTest::keyClicks(edit, "T");
+    QCOMPARE(results->model()->rowCount(), 2);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualRect(results->model()->index(1, 0)).center());
+    QTest::keyClick(results, Qt::Key_Return);
+    QVERIFY(window.detailsShown());
+    QTest::keyClick(results, Qt::Key_F3);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(results, Qt::Key_Escape);
+    window.ApplyFilter();
+    window.ShowRecord(0);
+    window.ShowRecord(-1);
+    QCOMPARE(window.catalogue().recordCount(), 2u);
+    QCOMPARE(progress.lateCalls, 0);
 }
 
 void TestStartup::badCatalogueFiles_data() {
