@@ -4,6 +4,7 @@
 #include "substring_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -59,8 +60,9 @@ std::uint32_t PackedFields::recordAt(std::uint64_t offset, std::uint32_t from) c
     return static_cast<std::uint32_t>(start[high] <= offset ? high : low);
 }
 
+template <typename Sink>
 void PackedFields::findEach(const SubstringSearcher& needle, std::uint32_t first, std::uint32_t last,
-                            std::vector<std::uint32_t>& out) const {
+                            Sink&& sink) const {
     const OffsetTable& start = m_text->start;
     const char* const bytes = m_text->bytes.data();
     const std::size_t end = static_cast<std::size_t>(start[last]);
@@ -73,7 +75,7 @@ void PackedFields::findEach(const SubstringSearcher& needle, std::uint32_t first
         if (hit == std::string_view::npos)
             return;
         record = recordAt(from + hit, record);
-        out.push_back(record);
+        sink(record);
         // One hit decides the record; its other fields need no look. Jumping over them breaks
         // the stream the processor would prefetch by itself, so keep it going by hand.
         from = static_cast<std::size_t>(start[std::size_t{record} + 1]);
@@ -81,27 +83,6 @@ void PackedFields::findEach(const SubstringSearcher& needle, std::uint32_t first
         for (prefetched = std::max(prefetched, from); prefetched < wanted; prefetched += 64)
             prefetch(bytes + prefetched);
     }
-}
-
-void PackedFields::findAllIn(const std::vector<SubstringSearcher>& needles, std::uint32_t first, std::uint32_t last,
-                             std::vector<std::uint32_t>& out) const {
-    if (needles.size() == 1) {
-        findEach(needles.front(), first, last, out);
-        return;
-    }
-    // Several needles (ticked genres): each scan finds its own records; a record found by more
-    // than one is listed once, in file order.
-    std::vector<std::uint32_t> found;
-    std::vector<bool> passes(last - first, false);
-    for (const auto& needle : needles) {
-        found.clear();
-        findEach(needle, first, last, found);
-        for (const auto record : found)
-            passes[record - first] = true;
-    }
-    for (std::uint32_t r = first; r < last; ++r)
-        if (passes[r - first])
-            out.push_back(r);
 }
 
 void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const {
@@ -115,38 +96,39 @@ void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::v
     for (std::size_t k = 1; k < parts; ++k)
         bounds[k] = std::max(bounds[k - 1], recordAt(size() / parts * k, bounds[k - 1]));
 
-    // The records found, in file order, each stretch's in its own list.
-    std::vector<std::vector<std::uint32_t>> found(parts);
+    // Each stretch marks the positions of the records it finds in a bitmap of its own, which
+    // also lists a record that several needles find once; the bitmaps read together give the
+    // positions in order. They are kept from one search to the next: fresh pages cost more than
+    // clearing these.
+    const std::size_t words = (std::size_t{count} + 63) / 64;
+    m_marks.resize(parts);
     std::vector<std::uint32_t> unused;
     runParts(
         parts,
-        [&](std::size_t k, std::vector<std::uint32_t>&) { findAllIn(needles, bounds[k], bounds[k + 1], found[k]); },
+        [&](std::size_t k, std::vector<std::uint32_t>&) {
+            std::vector<std::uint64_t>& marks = m_marks[k];
+            marks.assign(words, 0);
+            for (const auto& needle : needles)
+                findEach(needle, bounds[k], bounds[k + 1], [&](std::uint32_t record) {
+                    const std::uint32_t position = m_positions[record];
+                    marks[position / 64] |= std::uint64_t{1} << (position % 64);
+                });
+        },
         unused);
     std::size_t hits = 0;
-    for (const auto& part : found)
-        hits += part.size();
-    if (hits == 0)
-        return;
-
-    // Their positions, ascending. Many hits mark a bit a position and read the bits in order;
-    // few are looked up and sorted.
-    const std::size_t first = out.size();
-    out.reserve(first + hits);
-    if (hits >= count / 64) {
-        std::vector<std::uint64_t> marks((std::size_t{count} + 63) / 64, 0);
-        for (const auto& part : found)
-            for (const std::uint32_t record : part) {
-                const std::uint32_t position = m_positions[record];
-                marks[position / 64] |= std::uint64_t{1} << (position % 64);
-            }
-        for (std::size_t w = 0; w < marks.size(); ++w)
-            for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
-                out.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
-    } else {
-        for (const auto& part : found)
-            for (const std::uint32_t record : part)
-                out.push_back(m_positions[record]);
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = 0;
+        for (std::size_t k = 0; k < parts; ++k)
+            bits |= m_marks[k][w];
+        hits += static_cast<std::size_t>(std::popcount(bits));
+    }
+    out.reserve(out.size() + hits);
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = 0;
+        for (std::size_t k = 0; k < parts; ++k)
+            bits |= m_marks[k][w];
+        for (; bits != 0; bits &= bits - 1)
+            out.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
     }
 }
 

@@ -38,10 +38,9 @@ public:
     bool holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const;
 
 private:
-    void findEach(const SubstringSearcher& needle, std::uint32_t first, std::uint32_t last,
-                  std::vector<std::uint32_t>& out) const;
-    void findAllIn(const std::vector<SubstringSearcher>& needles, std::uint32_t first, std::uint32_t last,
-                   std::vector<std::uint32_t>& out) const;
+    // Hands each record in [first, last) whose fields hold the needle to `sink`, in file order.
+    template <typename Sink>
+    void findEach(const SubstringSearcher& needle, std::uint32_t first, std::uint32_t last, Sink&& sink) const;
     bool recordHoldsAny(std::uint32_t record, const std::vector<SubstringSearcher>& needles) const;
     std::uint32_t recordAt(std::uint64_t offset, std::uint32_t from) const;
     std::string_view record(std::uint32_t record) const;
@@ -49,6 +48,9 @@ private:
     const PackedText* m_text = nullptr;
     std::span<const std::uint32_t> m_titleOrder;
     std::span<const std::uint32_t> m_positions;
+    // One bitmap of positions for each stretch a search runs on; kept between searches, which
+    // therefore run one at a time, as the window's do.
+    mutable std::vector<std::vector<std::uint64_t>> m_marks;
 };
 
 } // namespace tamvelor
