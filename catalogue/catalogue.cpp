@@ -74,7 +74,8 @@ constexpr std::uint64_t kParallelBytes = std::uint64_t{1} << 20;
 // title it begins; sixteen bytes read as two big-endian numbers order as the bytes do.
 void titleKey(std::string_view title, std::uint64_t& high, std::uint64_t& low) {
     unsigned char bytes[16] = {};
-    std::memcpy(bytes, title.data(), std::min<std::size_t>(title.size(), 16));
+    if (!title.empty())
+        std::memcpy(bytes, title.data(), std::min<std::size_t>(title.size(), 16));
     high = 0;
     low = 0;
     for (int i = 0; i < 8; ++i) {
@@ -174,13 +175,18 @@ private:
     // One line of a piece, split.
     struct Line {
         std::uint64_t start;
+        std::uint64_t end; // its LF
         std::string_view stockId, title, vendor, genre;
         std::string_view text[4];
     };
+    // A piece of many short lines keeps only so many of them split; the rest are split again
+    // when they are written, still in the cache.
+    static constexpr std::size_t kKeptLines = 8192;
 
     void work(bool onCallingThread);
     void ensureRead(std::size_t piece);
     void processPiece(std::size_t piece, std::vector<Line>& lines);
+    Line splitLine(std::uint64_t start, std::uint64_t end) const;
     const char* findLineEnd(std::uint64_t from);
     void publish(std::size_t piece, const Totals& totals);
     void fail(std::exception_ptr error);
@@ -272,6 +278,24 @@ void Catalogue::Loader::publish(std::size_t piece, const Totals& totals) {
     m_published[piece + 1].notify_all();
 }
 
+Catalogue::Loader::Line Catalogue::Loader::splitLine(std::uint64_t start, std::uint64_t end) const {
+    const char* const bytes = m_catalogue.m_bytes.data();
+    Line split{start, end, {}, {}, {}, {}, {}};
+    if (!m_search)
+        return split;
+    std::string_view fields[Creator + 1];
+    splitFirstFields(std::string_view(bytes + start, static_cast<std::size_t>(end - start)), fields, Creator + 1);
+    split.stockId = fields[StockId];
+    split.title = fields[RusName];
+    split.vendor = fields[Vendor];
+    split.genre = fields[Genre];
+    split.text[0] = fields[RusName];
+    split.text[1] = fields[EngName];
+    split.text[2] = fields[LongDesc];
+    split.text[3] = fields[Creator];
+    return split;
+}
+
 void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines) {
     lines.clear();
     Totals mine;
@@ -287,36 +311,23 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             const void* lf = std::memchr(bytes + from, '\n', static_cast<std::size_t>(to - from));
             start = lf ? static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1 : m_size;
         }
-        std::string_view fields[Creator + 1];
         while (start <= to && start < m_size && !m_failed.load(std::memory_order_relaxed)) {
             const char* const lineEnd = findLineEnd(start);
             if (!lineEnd)
                 break; // what follows the last LF is no record
-            const std::string_view line(bytes + start, static_cast<std::size_t>(lineEnd - bytes - start));
-            Line split{start, {}, {}, {}, {}, {}};
-            if (m_search) {
-                splitFirstFields(line, fields, Creator + 1);
-                split.stockId = fields[StockId];
-                split.title = fields[RusName];
-                split.vendor = fields[Vendor];
-                split.genre = fields[Genre];
-                split.text[0] = fields[RusName];
-                split.text[1] = fields[EngName];
-                split.text[2] = fields[LongDesc];
-                split.text[3] = fields[Creator];
-                mine.vendor += split.vendor.size() + 1;
-                mine.genre += split.genre.size() + 1;
-                mine.text +=
-                    split.text[0].size() + split.text[1].size() + split.text[2].size() + split.text[3].size() + 4;
-            }
-            lines.push_back(split);
-            start = static_cast<std::uint64_t>(lineEnd - bytes) + 1;
+            const Line split = splitLine(start, static_cast<std::uint64_t>(lineEnd - bytes));
+            mine.vendor += split.vendor.size() + 1;
+            mine.genre += split.genre.size() + 1;
+            mine.text += split.text[0].size() + split.text[1].size() + split.text[2].size() + split.text[3].size() + 4;
+            if (lines.size() < kKeptLines)
+                lines.push_back(split);
+            ++mine.records;
+            start = split.end + 1;
             mine.consumed = start;
         }
     } catch (...) {
         fail(std::current_exception());
     }
-    mine.records = lines.size();
 
     // The pieces before this one hand on their totals; this one adds its own.
     while (!m_published[piece].load(std::memory_order_acquire))
@@ -335,27 +346,28 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
         m_overflow.store(true);
         m_failed.store(true);
     }
-    if (m_failed.load() || lines.empty())
+    if (m_failed.load() || mine.records == 0)
         return;
 
     try {
         const std::size_t first = static_cast<std::size_t>(before.records);
-        const std::size_t last = first + lines.size();
+        const std::size_t last = first + static_cast<std::size_t>(mine.records);
         Catalogue& c = m_catalogue;
         c.m_lineStart.commit(first, last);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            c.m_lineStart.set(first + i, lines[i].start);
-        if (!m_search)
-            return;
-        SearchedText& searched = *c.m_searched;
-        entries.commit(first, last);
-        stockIds.commit(first, last);
         std::uint64_t at[3] = {before.vendor, before.text, before.genre};
-        PackedText* targets[3] = {&searched.vendor, &searched.text, &searched.genre};
-        const std::uint64_t sizes[3] = {mine.vendor, mine.text, mine.genre};
-        for (int t = 0; t < 3; ++t) {
-            targets[t]->start.commit(first, last);
-            targets[t]->bytes.commit(static_cast<std::size_t>(at[t]), static_cast<std::size_t>(at[t] + sizes[t]));
+        PackedText* targets[3] = {};
+        if (m_search) {
+            SearchedText& searched = *c.m_searched;
+            targets[0] = &searched.vendor;
+            targets[1] = &searched.text;
+            targets[2] = &searched.genre;
+            entries.commit(first, last);
+            stockIds.commit(first, last);
+            const std::uint64_t sizes[3] = {mine.vendor, mine.text, mine.genre};
+            for (int t = 0; t < 3; ++t) {
+                targets[t]->start.commit(first, last);
+                targets[t]->bytes.commit(static_cast<std::size_t>(at[t]), static_cast<std::size_t>(at[t] + sizes[t]));
+            }
         }
         auto pack = [](PackedText& target, std::uint64_t& offset, std::size_t record, const std::string_view* fields,
                        int count) {
@@ -368,9 +380,19 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             }
             offset = static_cast<std::uint64_t>(out - target.bytes.data());
         };
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line& line = lines[i];
+        Line line = lines.front();
+        for (std::size_t i = 0; i < mine.records; ++i) {
+            if (i < lines.size()) {
+                line = lines[i];
+            } else {
+                const std::uint64_t start = line.end + 1;
+                const void* lf = std::memchr(bytes + start, '\n', static_cast<std::size_t>(m_size - start));
+                line = splitLine(start, static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes));
+            }
             const std::size_t record = first + i;
+            c.m_lineStart.set(record, line.start);
+            if (!m_search)
+                continue;
             TitleEntry& entry = entries[record];
             titleKey(line.title, entry.high, entry.low);
             entry.record = static_cast<std::uint32_t>(record);
@@ -379,9 +401,9 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             entry.titleOffset =
                 titleOffset < TitleEntry::kNoOffset ? static_cast<std::uint32_t>(titleOffset) : TitleEntry::kNoOffset;
             stockIds[record] = stockIdValue(line.stockId);
-            pack(searched.vendor, at[0], record, &line.vendor, 1);
-            pack(searched.text, at[1], record, line.text, 4);
-            pack(searched.genre, at[2], record, &line.genre, 1);
+            pack(*targets[0], at[0], record, &line.vendor, 1);
+            pack(*targets[1], at[1], record, line.text, 4);
+            pack(*targets[2], at[2], record, &line.genre, 1);
         }
     } catch (...) {
         fail(std::current_exception());
@@ -571,43 +593,63 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
     }
 
     // Titles that share all sixteen bytes of their key, none of them a zero of padding, are
-    // decided by the rest of their bytes.
-    std::vector<std::pair<std::string_view, TitleEntry>> run;
-    for (std::size_t i = 0; i < count;) {
-        std::size_t j = i + 1;
-        while (j < count && entries[j].high == entries[i].high && entries[j].low == entries[i].low)
-            ++j;
-        if (j - i > 1 && (entries[i].low & 0xFF) != 0) {
-            run.clear();
-            for (std::size_t k = i; k < j; ++k) {
-                const TitleEntry& entry = entries[k];
-                const std::string_view whole = line(entry.record);
-                const std::string_view title =
-                    entry.titleOffset == TitleEntry::kNoOffset
-                        ? fieldOf(whole, RusName)
-                        : titleFrom(whole.data() + entry.titleOffset, whole.data() + whole.size());
-                run.emplace_back(title.substr(16), entry);
-            }
-            std::stable_sort(run.begin(), run.end(),
-                             [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
-            for (std::size_t k = i; k < j; ++k)
-                entries[k] = run[k - i].second;
-        }
-        i = j;
+    // decided by the rest of their bytes. A run of such titles lies in one part of the work.
+    const auto sameKey = [&](std::size_t i, std::size_t j) {
+        return entries[i].high == entries[j].high && entries[i].low == entries[j].low;
+    };
+    const std::size_t parts = count < 65536 ? 1 : cores;
+    std::vector<std::size_t> bounds(parts + 1, count);
+    bounds[0] = 0;
+    for (std::size_t k = 1; k < parts; ++k) {
+        std::size_t at = std::max<std::size_t>(bounds[k - 1], std::uint64_t{count} * k / parts);
+        while (at > 0 && at < count && sameKey(at - 1, at))
+            ++at;
+        bounds[k] = at;
     }
-
     m_titleOrder = LargeArray<std::uint32_t>(count);
     m_stockIds = LargeArray<std::int32_t>(count);
     m_positions = LargeArray<std::uint32_t>(count);
-    constexpr std::uint32_t kAhead = 16;
-    for (std::uint32_t p = 0; p < count; ++p) {
-        if (p + kAhead < count)
-            prefetch(&stockIds[entries[p + kAhead].record]);
-        const std::uint32_t record = entries[p].record;
-        m_titleOrder[p] = record;
-        m_stockIds[p] = stockIds[record];
-        m_positions[record] = p;
-    }
+    std::vector<std::uint32_t> unused;
+    runParts(
+        parts,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
+            std::vector<std::pair<std::string_view, TitleEntry>> run;
+            const std::size_t last = bounds[part + 1];
+            for (std::size_t i = bounds[part]; i < last;) {
+                std::size_t j = i + 1;
+                while (j < last && sameKey(i, j))
+                    ++j;
+                if (j - i > 1 && (entries[i].low & 0xFF) != 0) {
+                    run.clear();
+                    for (std::size_t k = i; k < j; ++k) {
+                        const TitleEntry& entry = entries[k];
+                        const std::string_view whole = line(entry.record);
+                        const std::string_view title =
+                            entry.titleOffset == TitleEntry::kNoOffset
+                                ? fieldOf(whole, RusName)
+                                : titleFrom(whole.data() + entry.titleOffset, whole.data() + whole.size());
+                        run.emplace_back(title.substr(16), entry);
+                    }
+                    std::stable_sort(run.begin(), run.end(),
+                                     [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+                    for (std::size_t k = i; k < j; ++k)
+                        entries[k] = run[k - i].second;
+                }
+                i = j;
+            }
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t p = bounds[part]; p < last; ++p) {
+                if (p + kAhead < last) {
+                    prefetch(&stockIds[entries[p + kAhead].record]);
+                    prefetch(&m_positions[entries[p + kAhead].record]);
+                }
+                const std::uint32_t record = entries[p].record;
+                m_titleOrder[p] = record;
+                m_stockIds[p] = stockIds[record];
+                m_positions[record] = static_cast<std::uint32_t>(p);
+            }
+        },
+        unused);
 }
 
 } // namespace tamvelor
