@@ -27,10 +27,17 @@ constexpr std::size_t kPlainAlignment = 64;
 #if defined(__linux__)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// The page size the measurements chose (see the header); TAMVELOR_PAGES=huge or 4k overrides it.
+constexpr bool kHugePagesByDefault = true;
+
 bool hugePagesAsked() {
     static const bool asked = [] {
         const char* pages = std::getenv("TAMVELOR_PAGES");
-        return pages && std::strcmp(pages, "huge") == 0;
+        if (pages && std::strcmp(pages, "huge") == 0)
+            return true;
+        if (pages && std::strcmp(pages, "4k") == 0)
+            return false;
+        return kHugePagesByDefault;
     }();
     return asked;
 }

@@ -2,12 +2,15 @@
 
 // Memory for the catalogue's large tables and texts, in pages of their own.
 //
-// Which pages: fresh memory that a new process touches for the first time costs a page fault
-// for every page, and on the virtual machines measured (docs/performance.md) the host hands
-// back memory left free for a couple of seconds, so that a program started after a pause meets
-// "cold" memory. Cold 2 MiB pages cost several times what the same bytes in 4 KiB pages cost,
-// and warm ones only a little less: 4 KiB pages are the default. TAMVELOR_PAGES=huge asks for
-// transparent huge pages instead (Linux), for measuring.
+// Which pages: every page a new process touches for the first time costs a page fault, and on a
+// virtual machine the host may have to back it first. On the two-core virtual machine measured
+// (docs/performance.md), a fresh 4 KiB page cost about 50 microseconds, warm or cold, so that
+// reading a gigabyte into 4 KiB pages took seconds; 2 MiB pages cost a small part of that. Huge
+// pages also meet "cold" memory: the host takes back memory left free for a couple of seconds,
+// and a program started after a pause pays more for its first touch (about twice L at 65,535
+// records, several times at a million). Even so they are far cheaper than 4 KiB pages there, so
+// on Linux a large buffer asks for transparent huge pages. TAMVELOR_PAGES=4k or huge overrides
+// the choice, for measuring. Windows gives huge pages only to privileged programs: ordinary pages.
 //
 // Tables whose length is known only at the end (one entry a record, before the records are
 // counted) are reserved for the most they can need and committed as they fill: address space
