@@ -12,7 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -453,7 +452,7 @@ bool Catalogue::Loader::run() {
     for (std::size_t k = 1; k < threads; ++k) {
         try {
             helpers.emplace_back([this] { work(false); });
-        } catch (const std::system_error&) {
+        } catch (...) {
             break; // no thread to be had: the others take its pieces
         }
     }
