@@ -3,6 +3,8 @@
 //   L       read() of the whole file into one fresh buffer backed by transparent huge pages,
 //           then counting its LFs with memchr;
 //   L/4KiB  the same read into fresh ordinary pages;
+//   _cold   the same after five seconds with nothing running here, as a program started after a
+//           pause meets its memory (the host takes back what stays free for a couple of seconds);
 //   S       one memchr pass over the bytes the text search reads (RusName, EngName, LongDesc
 //           and Creator of every record, packed).
 //
@@ -44,11 +46,16 @@ std::size_t fileSize() {
     return static_cast<std::size_t>(info.st_size);
 }
 
-void readAndCount(benchmark::State& state, bool hugePages) {
+void readAndCount(benchmark::State& state, bool hugePages, bool cold = false) {
     const std::size_t size = fileSize();
     constexpr std::size_t kHuge = std::size_t{2} << 20;
     std::size_t lines = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            ::sleep(5);
+            state.ResumeTiming();
+        }
         const std::size_t rounded = (size + kHuge - 1) / kHuge * kHuge;
         void* memory = ::mmap(nullptr, rounded + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
@@ -84,8 +91,16 @@ void BM_L(benchmark::State& state) {
 void BM_L_4KiB(benchmark::State& state) {
     readAndCount(state, false);
 }
+void BM_L_cold(benchmark::State& state) {
+    readAndCount(state, true, true);
+}
+void BM_L_4KiB_cold(benchmark::State& state) {
+    readAndCount(state, false, true);
+}
 BENCHMARK(BM_L)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_L_4KiB)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_L_cold)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_L_4KiB_cold)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 const std::string& searchedBytes() {
     static const std::string packed = [] {

@@ -2,18 +2,18 @@
 
 #include "cp1251.h"
 #include "fields.h"
-#include "file_bytes.h"
+#include "input_file.h"
 #include "parallel.h"
 #include "stock_id.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tamvelor {
 
@@ -64,83 +64,486 @@ private:
 
 namespace {
 
-constexpr std::size_t kPrefixBytes = 8;
+// Pieces the size of a processor's cache or so: read, then split and packed while still in it.
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+// Below this many bytes a second thread costs more than it saves.
+constexpr std::uint64_t kParallelBytes = std::uint64_t{1} << 20;
 
-std::uint64_t titlePrefix(std::string_view title) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < kPrefixBytes; ++i)
-        prefix = (prefix << 8) | (i < title.size() ? static_cast<unsigned char>(title[i]) : 0u);
-    return prefix;
+// Titles hold no NUL byte, so padding a short title with zeros keeps it before every longer
+// title it begins; sixteen bytes read as two big-endian numbers order as the bytes do.
+void titleKey(std::string_view title, std::uint64_t& high, std::uint64_t& low) {
+    unsigned char bytes[16] = {};
+    if (!title.empty())
+        std::memcpy(bytes, title.data(), std::min<std::size_t>(title.size(), 16));
+    high = 0;
+    low = 0;
+    for (int i = 0; i < 8; ++i) {
+        high = (high << 8) | bytes[i];
+        low = (low << 8) | bytes[8 + i];
+    }
 }
 
-// How many LFs `size` bytes hold, and the offset just past the last of them (0 without one).
-struct LineFeeds {
-    std::uint64_t count = 0;
-    std::size_t end = 0;
-};
+// A title's end from where it starts: the next separator, CR or NUL, or the line's end. The
+// title is the third field, so the separator that ends it is always one of the twelve that break
+// fields; and it starts after a break, so the first "&&" from its start is one the split found.
+std::string_view titleFrom(const char* start, const char* lineEnd) {
+    const char* at = start;
+    while (at < lineEnd && *at != '\r' && *at != '\0' && !(*at == '&' && at + 1 < lineEnd && at[1] == '&'))
+        ++at;
+    return {start, static_cast<std::size_t>(at - start)};
+}
 
-LineFeeds countLineFeeds(const char* data, std::size_t size) {
-    LineFeeds found;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf)));
-        if (mask != 0) {
-            found.count += static_cast<std::uint64_t>(__builtin_popcount(mask));
-            found.end = i + 32 - static_cast<std::size_t>(__builtin_clz(mask));
-        }
-    }
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
 #endif
-    for (; i < size; ++i) {
-        if (data[i] == '\n') {
-            ++found.count;
-            found.end = i + 1;
-        }
-    }
-    return found;
 }
 
 } // namespace
 
+// One entry of the title sort: the title's first sixteen bytes, the record, and where in its
+// line the title starts (kNoOffset past 4 GiB), so that titles sharing all sixteen are decided
+// without splitting their lines again.
+struct Catalogue::TitleEntry {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t record;
+    std::uint32_t titleOffset;
+
+    static constexpr std::uint32_t kNoOffset = 0xFFFFFFFFu;
+
+    bool operator<(const TitleEntry& other) const {
+        if (high != other.high)
+            return high < other.high;
+        if (low != other.low)
+            return low < other.low;
+        return record < other.record;
+    }
+};
+
+// Reads the file and makes the catalogue in one pass: the cores take its pieces in turn, each
+// reads a piece, splits the lines that start in it and, once the pieces before it have said how
+// many records and bytes they hold, writes its records' offsets, title entries, identifiers and
+// upper-cased searched fields where they belong in file order, while the piece is in the cache.
+// A line that runs past its piece's end belongs to the piece where it starts.
+class Catalogue::Loader {
+public:
+    Loader(Catalogue& catalogue, const InputFile* file, std::uint64_t size, std::size_t pieceBytes, bool search,
+           Progress& bar, bool oneThread)
+        : m_oneThread(oneThread)
+        , m_catalogue(catalogue)
+        , m_file(file)
+        , m_size(size)
+        , m_pieceBytes(pieceBytes)
+        , m_search(search)
+        , m_bar(bar)
+        , m_pieces(static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes))
+        , m_readState(new std::atomic<int>[m_pieces])
+        , m_before(m_pieces + 1)
+        , m_published(new std::atomic<bool>[m_pieces + 1]) {
+        for (std::size_t k = 0; k < m_pieces; ++k)
+            m_readState[k].store(file ? kUnread : kRead, std::memory_order_relaxed);
+        for (std::size_t k = 0; k <= m_pieces; ++k)
+            m_published[k].store(k == 0, std::memory_order_relaxed);
+    }
+
+    // Fills the catalogue's tables; returns false when a read failed. A file that came up short
+    // leaves truncatedAt() below the size.
+    bool run();
+    std::uint64_t truncatedAt() const { return m_truncatedAt.load(); }
+    // Whether an offset reached 4 GiB while several threads wrote: the work must be done again
+    // on one thread, which can keep such offsets.
+    bool overflowed() const { return m_overflow.load(); }
+
+    LargeArray<TitleEntry> entries;
+    LargeArray<std::int32_t> stockIds;
+
+private:
+    enum { kUnread, kReading, kRead };
+
+    // What the pieces before one hold.
+    struct Totals {
+        std::uint64_t records = 0;
+        std::uint64_t vendor = 0;
+        std::uint64_t text = 0;
+        std::uint64_t genre = 0;
+        std::uint64_t consumed = 0; // just past the last LF
+    };
+    // One line of a piece, split.
+    struct Line {
+        std::uint64_t start;
+        std::uint64_t end; // its LF
+        std::string_view stockId, title, vendor, genre;
+        std::string_view text[4];
+    };
+    // A piece of many short lines keeps only so many of them split; the rest are split again
+    // when they are written, still in the cache.
+    static constexpr std::size_t kKeptLines = 8192;
+
+    void work(bool onCallingThread);
+    void ensureRead(std::size_t piece);
+    void processPiece(std::size_t piece, std::vector<Line>& lines);
+    Line splitLine(std::uint64_t start, std::uint64_t end) const;
+    const char* findLineEnd(std::uint64_t from);
+    void publish(std::size_t piece, const Totals& totals);
+    void fail(std::exception_ptr error);
+
+    bool m_oneThread;
+    std::atomic<bool> m_overflow{false};
+    Catalogue& m_catalogue;
+    const InputFile* m_file;
+    const std::uint64_t m_size;
+    const std::size_t m_pieceBytes;
+    const bool m_search;
+    Progress& m_bar;
+    const std::size_t m_pieces;
+    std::unique_ptr<std::atomic<int>[]> m_readState;
+    std::vector<Totals> m_before;
+    std::unique_ptr<std::atomic<bool>[]> m_published;
+    std::atomic<std::size_t> m_nextPiece{0};
+    std::atomic<std::uint64_t> m_truncatedAt{~std::uint64_t{0}};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_readFailed{false};
+    std::mutex m_errorMutex;
+    std::exception_ptr m_error;
+
+public:
+    std::uint64_t records() const { return m_before[m_pieces].records; }
+    const Totals& totals() const { return m_before[m_pieces]; }
+    void rethrow() const {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+};
+
+void Catalogue::Loader::fail(std::exception_ptr error) {
+    std::lock_guard lock(m_errorMutex);
+    if (!m_error)
+        m_error = std::move(error);
+    m_failed.store(true);
+}
+
+void Catalogue::Loader::ensureRead(std::size_t piece) {
+    int state = m_readState[piece].load(std::memory_order_acquire);
+    if (state == kRead)
+        return;
+    if (state == kUnread && m_readState[piece].compare_exchange_strong(state, kReading)) {
+        const std::uint64_t from = std::uint64_t{piece} * m_pieceBytes;
+        const std::uint64_t to = std::min<std::uint64_t>(from + m_pieceBytes, m_size);
+        std::uint64_t at = from;
+        while (at < to && !m_failed.load(std::memory_order_relaxed)) {
+            const auto got = m_file->readAt(m_catalogue.m_bytes.data() + at, static_cast<std::size_t>(to - at), at);
+            if (!got) {
+                m_readFailed.store(true);
+                m_failed.store(true);
+                break;
+            }
+            if (*got == 0) {
+                // Shortened meanwhile: the catalogue is what was there before this point.
+                std::uint64_t seen = m_truncatedAt.load();
+                while (at < seen && !m_truncatedAt.compare_exchange_weak(seen, at)) {
+                }
+                break;
+            }
+            at += *got;
+        }
+        m_readState[piece].store(kRead, std::memory_order_release);
+        m_readState[piece].notify_all();
+        return;
+    }
+    // Another thread is reading it.
+    while ((state = m_readState[piece].load(std::memory_order_acquire)) != kRead)
+        m_readState[piece].wait(state);
+}
+
+const char* Catalogue::Loader::findLineEnd(std::uint64_t from) {
+    const char* const bytes = m_catalogue.m_bytes.data();
+    while (from < m_size) {
+        const std::size_t piece = static_cast<std::size_t>(from / m_pieceBytes);
+        ensureRead(piece);
+        const std::uint64_t to = std::min<std::uint64_t>((std::uint64_t{piece} + 1) * m_pieceBytes, m_size);
+        if (const void* lf = std::memchr(bytes + from, '\n', static_cast<std::size_t>(to - from)))
+            return static_cast<const char*>(lf);
+        from = to;
+    }
+    return nullptr;
+}
+
+void Catalogue::Loader::publish(std::size_t piece, const Totals& totals) {
+    m_before[piece + 1] = totals;
+    m_published[piece + 1].store(true, std::memory_order_release);
+    m_published[piece + 1].notify_all();
+}
+
+Catalogue::Loader::Line Catalogue::Loader::splitLine(std::uint64_t start, std::uint64_t end) const {
+    const char* const bytes = m_catalogue.m_bytes.data();
+    Line split{start, end, {}, {}, {}, {}, {}};
+    if (!m_search)
+        return split;
+    std::string_view fields[Creator + 1];
+    splitFirstFields(std::string_view(bytes + start, static_cast<std::size_t>(end - start)), fields, Creator + 1);
+    split.stockId = fields[StockId];
+    split.title = fields[RusName];
+    split.vendor = fields[Vendor];
+    split.genre = fields[Genre];
+    split.text[0] = fields[RusName];
+    split.text[1] = fields[EngName];
+    split.text[2] = fields[LongDesc];
+    split.text[3] = fields[Creator];
+    return split;
+}
+
+void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines) {
+    lines.clear();
+    Totals mine;
+    char* const bytes = m_catalogue.m_bytes.data();
+    const std::uint64_t from = std::uint64_t{piece} * m_pieceBytes;
+    const std::uint64_t to = std::min<std::uint64_t>(from + m_pieceBytes, m_size);
+    try {
+        ensureRead(piece);
+        // The piece's lines: the one at the file's start, and each that follows an LF of the
+        // piece.
+        std::uint64_t start = from;
+        if (piece > 0) {
+            const void* lf = std::memchr(bytes + from, '\n', static_cast<std::size_t>(to - from));
+            start = lf ? static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1 : m_size;
+        }
+        while (start <= to && start < m_size && !m_failed.load(std::memory_order_relaxed)) {
+            const char* const lineEnd = findLineEnd(start);
+            if (!lineEnd)
+                break; // what follows the last LF is no record
+            const Line split = splitLine(start, static_cast<std::uint64_t>(lineEnd - bytes));
+            mine.vendor += split.vendor.size() + 1;
+            mine.genre += split.genre.size() + 1;
+            mine.text += split.text[0].size() + split.text[1].size() + split.text[2].size() + split.text[3].size() + 4;
+            if (lines.size() < kKeptLines)
+                lines.push_back(split);
+            ++mine.records;
+            start = split.end + 1;
+            mine.consumed = start;
+        }
+    } catch (...) {
+        fail(std::current_exception());
+    }
+
+    // The pieces before this one hand on their totals; this one adds its own.
+    while (!m_published[piece].load(std::memory_order_acquire))
+        m_published[piece].wait(false);
+    const Totals before = m_before[piece];
+    Totals after = before;
+    after.records += mine.records;
+    after.vendor += mine.vendor;
+    after.text += mine.text;
+    after.genre += mine.genre;
+    if (mine.records > 0)
+        after.consumed = mine.consumed;
+    publish(piece, after);
+    constexpr std::uint64_t kLowLimit = 0xFFFFFFFFu;
+    if (!m_oneThread && (after.vendor > kLowLimit || after.text > kLowLimit || after.genre > kLowLimit)) {
+        m_overflow.store(true);
+        m_failed.store(true);
+    }
+    if (m_failed.load() || mine.records == 0)
+        return;
+
+    try {
+        const std::size_t first = static_cast<std::size_t>(before.records);
+        const std::size_t last = first + static_cast<std::size_t>(mine.records);
+        Catalogue& c = m_catalogue;
+        c.m_lineStart.commit(first, last);
+        std::uint64_t at[3] = {before.vendor, before.text, before.genre};
+        PackedText* targets[3] = {};
+        if (m_search) {
+            SearchedText& searched = *c.m_searched;
+            targets[0] = &searched.vendor;
+            targets[1] = &searched.text;
+            targets[2] = &searched.genre;
+            entries.commit(first, last);
+            stockIds.commit(first, last);
+            const std::uint64_t sizes[3] = {mine.vendor, mine.text, mine.genre};
+            for (int t = 0; t < 3; ++t) {
+                targets[t]->start.commit(first, last);
+                targets[t]->bytes.commit(static_cast<std::size_t>(at[t]), static_cast<std::size_t>(at[t] + sizes[t]));
+            }
+        }
+        auto pack = [](PackedText& target, std::uint64_t& offset, std::size_t record, const std::string_view* fields,
+                       int count) {
+            target.start.set(record, offset);
+            char* out = target.bytes.data() + offset;
+            for (int k = 0; k < count; ++k) {
+                copyUpperCased(out, fields[k].data(), fields[k].size());
+                out += fields[k].size();
+                *out++ = '\n';
+            }
+            offset = static_cast<std::uint64_t>(out - target.bytes.data());
+        };
+        Line line = lines.front();
+        for (std::size_t i = 0; i < mine.records; ++i) {
+            if (i < lines.size()) {
+                line = lines[i];
+            } else {
+                const std::uint64_t start = line.end + 1;
+                const void* lf = std::memchr(bytes + start, '\n', static_cast<std::size_t>(m_size - start));
+                line = splitLine(start, static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes));
+            }
+            const std::size_t record = first + i;
+            c.m_lineStart.set(record, line.start);
+            if (!m_search)
+                continue;
+            TitleEntry& entry = entries[record];
+            titleKey(line.title, entry.high, entry.low);
+            entry.record = static_cast<std::uint32_t>(record);
+            const std::uint64_t titleOffset =
+                line.title.empty() ? 0 : static_cast<std::uint64_t>(line.title.data() - bytes) - line.start;
+            entry.titleOffset =
+                titleOffset < TitleEntry::kNoOffset ? static_cast<std::uint32_t>(titleOffset) : TitleEntry::kNoOffset;
+            stockIds[record] = stockIdValue(line.stockId);
+            pack(*targets[0], at[0], record, &line.vendor, 1);
+            pack(*targets[1], at[1], record, line.text, 4);
+            pack(*targets[2], at[2], record, &line.genre, 1);
+        }
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void Catalogue::Loader::work(bool onCallingThread) {
+    std::vector<Line> lines;
+    for (;;) {
+        const std::size_t piece = m_nextPiece.fetch_add(1);
+        if (piece >= m_pieces)
+            return;
+        processPiece(piece, lines);
+        // The splash repaints from the thread that made it.
+        if (onCallingThread)
+            m_bar.reportNow(m_before[piece + 1].consumed);
+    }
+}
+
+bool Catalogue::Loader::run() {
+    Catalogue& c = m_catalogue;
+    // A record is at least its LF: the tables are reserved for one record a byte, and only what
+    // the records fill is ever touched.
+    const auto bound = static_cast<std::size_t>(m_size);
+    c.m_lineStart = OffsetTable::reserve(bound + 1);
+    if (m_search) {
+        c.m_searched = std::make_unique<SearchedText>();
+        SearchedText& searched = *c.m_searched;
+        // A record packs at most its line's bytes, less the LF, and an LF a field.
+        searched.vendor.bytes = LargeBuffer::reserve(bound);
+        searched.genre.bytes = LargeBuffer::reserve(bound);
+        searched.text.bytes = LargeBuffer::reserve(bound * 4);
+        for (PackedText* target : {&searched.vendor, &searched.text, &searched.genre})
+            target->start = OffsetTable::reserve(bound + 1);
+        entries = LargeArray<TitleEntry>::reserve(bound);
+        stockIds = LargeArray<std::int32_t>::reserve(bound);
+    }
+
+    // Offsets written from several threads at once must stay below 4 GiB, where the tables
+    // need no high words. Small pieces asked for by a test run on several threads whatever the
+    // size, so that the hand-over between pieces is exercised.
+    const bool worthThreads = m_size >= kParallelBytes || m_pieceBytes < kPieceBytes;
+    if (m_size >= 0xFFFFFFFFull)
+        m_oneThread = true;
+    const std::size_t threads = m_pieces > 1 && worthThreads && !m_oneThread ? coreCount() : 1;
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < threads; ++k) {
+        try {
+            helpers.emplace_back([this] { work(false); });
+        } catch (...) {
+            break; // no thread to be had: the others take its pieces
+        }
+    }
+    work(true);
+    for (auto& helper : helpers)
+        helper.join();
+    return !m_readFailed.load();
+}
+
 Catalogue Catalogue::load(const std::string& path, LoadProgress* progress, Order order) {
     Catalogue catalogue;
     Progress bar(progress);
-    LineFeeds total;
-    // The LFs are counted while each piece of the file is fresh in the cache, and they move
-    // the bar: reading is most of the loading.
-    auto bytes = readFileSnapshot(
-        path,
-        [&](std::uint64_t size) {
-            bar.setMaximum(size);
-            return LargeArray<char>(static_cast<std::size_t>(size));
-        },
-        [&](const char* piece, std::size_t size, std::uint64_t offset) {
-            const LineFeeds found = countLineFeeds(piece, size);
-            total.count += found.count;
-            if (found.count > 0)
-                total.end = static_cast<std::size_t>(offset) + found.end;
-            bar.reportNow(total.end);
-        });
-    if (!bytes)
+    auto file = InputFile::open(path);
+    if (!file)
         throw CatalogueError("Cannot open file " + path);
-    catalogue.m_bytes = std::move(*bytes);
-    catalogue.indexLines(total.count, bar, total.end, order);
+    const std::uint64_t size = file->sizeAtOpen();
+    bar.setMaximum(size);
+    catalogue.m_bytes = LargeArray<char>(static_cast<std::size_t>(size));
+    catalogue.build(&*file, size, kPieceBytes, order, bar, path);
     return catalogue;
 }
 
-Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress) {
+Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::size_t pieceBytes) {
     Catalogue catalogue;
     Progress bar(progress);
     bar.setMaximum(bytes.size());
     catalogue.m_bytes = LargeArray<char>(bytes.size());
     if (!bytes.empty())
         std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
+    const std::uint64_t size = bytes.size();
     bytes = std::string(); // the catalogue keeps one copy of the file, not two
-    const LineFeeds lineFeeds = countLineFeeds(catalogue.m_bytes.data(), catalogue.m_bytes.size());
-    catalogue.indexLines(lineFeeds.count, bar, 0, Order::Title);
+    catalogue.build(nullptr, size, pieceBytes > 0 ? pieceBytes : kPieceBytes, Order::Title, bar, {});
     return catalogue;
+}
+
+void Catalogue::build(const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order, Progress& bar,
+                      const std::string& path, bool oneThread) {
+    const bool search = order == Order::Title;
+    std::uint64_t truncated = size;
+    {
+        Loader loader(*this, file, size, pieceBytes, search, bar, oneThread);
+        const bool read = loader.run();
+        loader.rethrow();
+        if (!read)
+            throw CatalogueError("Cannot open file " + path);
+        truncated = loader.truncatedAt();
+        if (!loader.overflowed() && truncated >= size) {
+            finish(loader, file, size, search, path);
+            bar.finish(m_consumed);
+            return;
+        }
+        if (loader.overflowed())
+            truncated = size;
+    }
+    if (truncated < size) {
+        // The file shrank while it was read: its bytes up to that point, all read by now, are
+        // the catalogue.
+        m_bytes.truncate(static_cast<std::size_t>(truncated));
+        build(nullptr, truncated, pieceBytes, order, bar, path, oneThread);
+    } else {
+        build(file, size, pieceBytes, order, bar, path, true);
+    }
+}
+
+void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size, bool search,
+                       const std::string& path) {
+    // A file whose reads fail reports no size either (/proc/self/mem): one more read tells it
+    // from an empty file. What that read returns belongs to a later state of the file.
+    char probe;
+    if (file && !file->readAt(&probe, 1, size))
+        throw CatalogueError("Cannot open file " + path);
+
+    const auto records = static_cast<std::size_t>(loader.records());
+    m_consumed = loader.totals().consumed;
+    m_lineStart.commit(records, records + 1);
+    m_lineStart.set(records, m_consumed);
+    m_lineStart.shrink(records + 1);
+    if (!search)
+        return;
+    const std::uint64_t ends[3] = {loader.totals().vendor, loader.totals().text, loader.totals().genre};
+    PackedText* targets[3] = {&m_searched->vendor, &m_searched->text, &m_searched->genre};
+    for (int t = 0; t < 3; ++t) {
+        targets[t]->size = static_cast<std::size_t>(ends[t]);
+        targets[t]->start.commit(records, records + 1);
+        targets[t]->start.set(records, ends[t]);
+        targets[t]->start.shrink(records + 1);
+        targets[t]->bytes.discardFrom(targets[t]->size);
+    }
+    loader.entries.shrink(records);
+    loader.stockIds.shrink(records);
+    sortTitles(loader.entries, loader.stockIds);
 }
 
 std::string_view Catalogue::line(std::uint32_t record) const {
@@ -161,78 +564,91 @@ std::string_view Catalogue::field(std::uint32_t record, int index) const {
     return record < recordCount() ? fieldOf(line(record), index) : std::string_view{};
 }
 
-void Catalogue::indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor, Order order) {
-    m_lineStart = OffsetTable(static_cast<std::size_t>(records) + 1);
-    const char* const begin = m_bytes.data();
-    const char* const end = begin + m_bytes.size();
-    const char* line = begin;
-    for (std::uint64_t r = 0; r < records; ++r) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        m_lineStart.set(static_cast<std::size_t>(r), static_cast<std::uint64_t>(line - begin));
-        line = lineEnd + 1;
-        m_consumed = static_cast<std::uint64_t>(line - begin);
-        // A file moved the bar while it was read; from there on the bar only stays painted.
-        progress.report(std::max(barFloor, m_consumed));
-    }
-    m_lineStart.set(static_cast<std::size_t>(records), m_consumed);
-    if (order == Order::Title)
-        sortTitles();
-    progress.finish(m_consumed);
-}
-
-void Catalogue::sortTitles() {
-    // Most titles differ within their first eight bytes, so those bytes, read as one big-endian
-    // number, decide most comparisons without reaching into the records. Titles hold no NUL
-    // byte, so padding a short title with zeros keeps it before every longer title it begins.
-    // The identifier's value rides along: the same split of the line gives it.
-    struct Entry {
-        std::uint64_t prefix;
-        std::uint32_t record;
-        std::int32_t stockId;
-    };
+void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds) {
     const std::uint32_t count = recordCount();
-    LargeArray<Entry> entries(count);
+    // On several cores: the entries are split around a sampled middle entry, then each side is
+    // sorted on its own core. Equal titles keep their file order: the record decides last.
+    const std::size_t cores = coreCount();
+    if (cores > 1 && count >= 65536) {
+        std::vector<TitleEntry> sample;
+        for (std::uint32_t k = 0; k < 1023; ++k)
+            sample.push_back(entries[std::uint64_t{count} * k / 1023]);
+        std::nth_element(sample.begin(), sample.begin() + 511, sample.end());
+        const TitleEntry middle = sample[511];
+        TitleEntry* const split =
+            std::partition(entries.begin(), entries.end(), [&](const TitleEntry& entry) { return entry < middle; });
+        std::vector<std::uint32_t> unused;
+        runParts(
+            2,
+            [&](std::size_t part, std::vector<std::uint32_t>&) {
+                if (part == 0)
+                    std::sort(entries.begin(), split);
+                else
+                    std::sort(split, entries.end());
+            },
+            unused);
+    } else {
+        std::sort(entries.begin(), entries.end());
+    }
+
+    // Titles that share all sixteen bytes of their key, none of them a zero of padding, are
+    // decided by the rest of their bytes. A run of such titles lies in one part of the work.
+    const auto sameKey = [&](std::size_t i, std::size_t j) {
+        return entries[i].high == entries[j].high && entries[i].low == entries[j].low;
+    };
+    const std::size_t parts = count < 65536 ? 1 : cores;
+    std::vector<std::size_t> bounds(parts + 1, count);
+    bounds[0] = 0;
+    for (std::size_t k = 1; k < parts; ++k) {
+        std::size_t at = std::max<std::size_t>(bounds[k - 1], std::uint64_t{count} * k / parts);
+        while (at > 0 && at < count && sameKey(at - 1, at))
+            ++at;
+        bounds[k] = at;
+    }
+    m_titleOrder = LargeArray<std::uint32_t>(count);
+    m_stockIds = LargeArray<std::int32_t>(count);
+    m_positions = LargeArray<std::uint32_t>(count);
     std::vector<std::uint32_t> unused;
-    runInParts(
-        count,
-        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>&) {
-            std::string_view firstFields[RusName + 1];
-            for (auto r = static_cast<std::uint32_t>(first); r < last; ++r) {
-                splitFirstFields(line(r), firstFields, RusName + 1);
-                entries[r] = {titlePrefix(firstFields[RusName]), r, stockIdValue(firstFields[StockId])};
+    runParts(
+        parts,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
+            std::vector<std::pair<std::string_view, TitleEntry>> run;
+            const std::size_t last = bounds[part + 1];
+            for (std::size_t i = bounds[part]; i < last;) {
+                std::size_t j = i + 1;
+                while (j < last && sameKey(i, j))
+                    ++j;
+                if (j - i > 1 && (entries[i].low & 0xFF) != 0) {
+                    run.clear();
+                    for (std::size_t k = i; k < j; ++k) {
+                        const TitleEntry& entry = entries[k];
+                        const std::string_view whole = line(entry.record);
+                        const std::string_view title =
+                            entry.titleOffset == TitleEntry::kNoOffset
+                                ? fieldOf(whole, RusName)
+                                : titleFrom(whole.data() + entry.titleOffset, whole.data() + whole.size());
+                        run.emplace_back(title.substr(16), entry);
+                    }
+                    std::stable_sort(run.begin(), run.end(),
+                                     [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+                    for (std::size_t k = i; k < j; ++k)
+                        entries[k] = run[k - i].second;
+                }
+                i = j;
+            }
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t p = bounds[part]; p < last; ++p) {
+                if (p + kAhead < last) {
+                    prefetch(&stockIds[entries[p + kAhead].record]);
+                    prefetch(&m_positions[entries[p + kAhead].record]);
+                }
+                const std::uint32_t record = entries[p].record;
+                m_titleOrder[p] = record;
+                m_stockIds[p] = stockIds[record];
+                m_positions[record] = static_cast<std::uint32_t>(p);
             }
         },
         unused);
-
-    // Equal titles keep their file order: the record number decides last.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.record < b.record;
-    });
-    // Titles that share all eight bytes of their prefix, none of them a zero of padding, are
-    // decided by the rest of their bytes.
-    std::vector<std::pair<std::string_view, Entry>> run;
-    for (std::size_t i = 0; i < count;) {
-        std::size_t j = i + 1;
-        while (j < count && entries[j].prefix == entries[i].prefix)
-            ++j;
-        if (j - i > 1 && (entries[i].prefix & 0xFF) != 0) {
-            run.clear();
-            for (std::size_t k = i; k < j; ++k)
-                run.emplace_back(field(entries[k].record, RusName).substr(kPrefixBytes), entries[k]);
-            std::stable_sort(run.begin(), run.end(),
-                             [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
-            for (std::size_t k = i; k < j; ++k)
-                entries[k] = run[k - i].second;
-        }
-        i = j;
-    }
-
-    m_titleOrder = LargeArray<std::uint32_t>(count);
-    m_stockIds = LargeArray<std::int32_t>(count);
-    for (std::uint32_t p = 0; p < count; ++p) {
-        m_titleOrder[p] = entries[p].record;
-        m_stockIds[p] = entries[p].stockId;
-    }
 }
 
 } // namespace tamvelor

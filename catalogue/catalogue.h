@@ -1,11 +1,13 @@
 #pragma once
 
-// The catalogue in memory: the file's bytes kept once, where each record's line starts, and the
-// title order over the records. A record's fields are split from its line when asked for.
+// The catalogue in memory: the file's bytes kept once, where each record's line starts, the
+// title order over the records, and the searched fields upper-cased. A record's fields are split
+// from its line when asked for.
 
 #include "catalogue/large_buffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@
 namespace tamvelor {
 
 using FieldList = std::vector<std::string_view>;
+class InputFile;
 
 // The loader's window on the world: a progress bar and a chance for the splash to repaint.
 class LoadProgress {
@@ -30,6 +33,25 @@ public:
 class CatalogueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Some fields of every record, upper-cased and laid end to end in file order, each field followed
+// by an LF. No field holds an LF, so a needle without one can match only inside a single field,
+// and one scan of the whole buffer answers a question about every record.
+struct PackedText {
+    LargeBuffer bytes;
+    std::size_t size = 0;
+    // N + 1 offsets: record r owns [start[r], start[r + 1]).
+    OffsetTable start;
+
+    std::uint32_t recordCount() const { return start.size() == 0 ? 0 : static_cast<std::uint32_t>(start.size() - 1); }
+};
+
+// The fields the disc filter searches, filled while the file is read.
+struct SearchedText {
+    PackedText vendor; // Vendor
+    PackedText text;   // RusName, EngName, LongDesc, Creator
+    PackedText genre;  // Genre
 };
 
 class Catalogue {
@@ -49,7 +71,9 @@ public:
     // gives the catalogue it was at that moment. Throws CatalogueError when it cannot be opened
     // or read, std::bad_alloc when memory runs out.
     static Catalogue load(const std::string& path, LoadProgress* progress = nullptr, Order order = Order::Title);
-    static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr);
+    // `pieceBytes` sets the size of the pieces the work is split into (tests and fuzzing use
+    // small ones, so that records cross them); 0 takes the loader's own.
+    static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr, std::size_t pieceBytes = 0);
 
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
     // title order through positions 0..N-1.
@@ -72,6 +96,11 @@ public:
     // The numeric value of each record's StockId, by position (see stockIdValue); empty without
     // a title order.
     std::span<const std::int32_t> stockIdsByPosition() const { return {m_stockIds.data(), m_stockIds.size()}; }
+    // Each record's position in the title order, by record number; empty without a title order.
+    std::span<const std::uint32_t> positionsByRecord() const { return {m_positions.data(), m_positions.size()}; }
+    // The searched fields in file order; null without a title order. They stay where they are
+    // when the catalogue is moved.
+    const SearchedText* searchedText() const { return m_searched.get(); }
 
     // The file's bytes as read, every record line with its LF and what follows the last LF.
     std::string_view bytes() const { return {m_bytes.data(), m_bytes.size()}; }
@@ -81,14 +110,20 @@ public:
 
 private:
     class Progress;
-    void indexLines(std::uint64_t records, Progress& progress, std::uint64_t barFloor, Order order);
-    void sortTitles();
+    class Loader;
+    struct TitleEntry;
+    void build(const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order, Progress& bar,
+               const std::string& path, bool oneThread = false);
+    void finish(Loader& loader, const InputFile* file, std::uint64_t size, bool search, const std::string& path);
+    void sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds);
 
     LargeArray<char> m_bytes;
     // N + 1 entries: record r is the line from m_lineStart[r] up to the LF before m_lineStart[r + 1].
     OffsetTable m_lineStart;
     LargeArray<std::uint32_t> m_titleOrder;
     LargeArray<std::int32_t> m_stockIds;
+    LargeArray<std::uint32_t> m_positions;
+    std::unique_ptr<SearchedText> m_searched;
     std::uint64_t m_consumed = 0;
 };
 

@@ -53,6 +53,9 @@ public:
     // Reads up to `capacity` bytes into `buffer`: the count read, 0 at the end of the file, no
     // value when the read fails.
     std::optional<std::size_t> read(char* buffer, std::size_t capacity);
+    // The same from `offset`, leaving the file's position alone, so that several threads may
+    // read their own parts of one file at once.
+    std::optional<std::size_t> readAt(char* buffer, std::size_t capacity, std::uint64_t offset) const;
 
 private:
     InputFile(std::intptr_t handle, std::uint64_t sizeAtOpen)

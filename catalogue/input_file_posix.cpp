@@ -42,6 +42,16 @@ std::optional<std::size_t> InputFile::read(char* buffer, std::size_t capacity) {
     }
 }
 
+std::optional<std::size_t> InputFile::readAt(char* buffer, std::size_t capacity, std::uint64_t offset) const {
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(m_handle), buffer, capacity, static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
 void InputFile::close() {
     if (m_handle != kClosed)
         ::close(static_cast<int>(m_handle));

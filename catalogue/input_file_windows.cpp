@@ -88,6 +88,19 @@ std::optional<std::size_t> InputFile::read(char* buffer, std::size_t capacity) {
     return static_cast<std::size_t>(got);
 }
 
+std::optional<std::size_t> InputFile::readAt(char* buffer, std::size_t capacity, std::uint64_t offset) const {
+    // A handle opened without FILE_FLAG_OVERLAPPED reads from the OVERLAPPED's offset and waits
+    // for the bytes; threads reading their own parts need no shared position.
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(handleOf(m_handle), buffer, wanted, &got, &at))
+        return ::GetLastError() == ERROR_HANDLE_EOF ? std::optional<std::size_t>(0) : std::nullopt;
+    return static_cast<std::size_t>(got);
+}
+
 void InputFile::close() {
     if (m_handle != kClosed)
         ::CloseHandle(handleOf(m_handle));

@@ -1,9 +1,20 @@
 #pragma once
 
-// Memory for the catalogue's large tables and texts. Where the system offers them, a large
-// buffer is backed by transparent huge pages: on a virtual machine the first touch of every
-// fresh 4 KiB page costs tens of microseconds, which for a catalogue of a gigabyte is most of
-// its loading time.
+// Memory for the catalogue's large tables and texts, in pages of their own.
+//
+// Which pages: every page a new process touches for the first time costs a page fault, and on a
+// virtual machine the host may have to back it first. On the two-core virtual machine measured
+// (docs/performance.md), a fresh 4 KiB page cost about 50 microseconds, warm or cold, so that
+// reading a gigabyte into 4 KiB pages took seconds; 2 MiB pages cost a small part of that. Huge
+// pages also meet "cold" memory: the host takes back memory left free for a couple of seconds,
+// and a program started after a pause pays more for its first touch (about twice L at 65,535
+// records, several times at a million). Even so they are far cheaper than 4 KiB pages there, so
+// on Linux a large buffer asks for transparent huge pages. TAMVELOR_PAGES=4k or huge overrides
+// the choice, for measuring. Windows gives huge pages only to privileged programs: ordinary pages.
+//
+// Tables whose length is known only at the end (one entry a record, before the records are
+// counted) are reserved for the most they can need and committed as they fill: address space
+// alone costs no memory, and what stays untouched is never resident.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +28,8 @@ public:
     LargeBuffer() = default;
     // Room for `bytes` bytes, left as the system hands it out. Throws std::bad_alloc.
     explicit LargeBuffer(std::size_t bytes);
+    // Address space for up to `bytes` bytes; only what commit() covers may be touched.
+    static LargeBuffer reserve(std::size_t bytes);
     ~LargeBuffer();
     LargeBuffer(LargeBuffer&& other) noexcept;
     LargeBuffer& operator=(LargeBuffer&& other) noexcept;
@@ -26,15 +39,22 @@ public:
     char* data() { return m_data; }
     const char* data() const { return m_data; }
     std::size_t capacity() const { return m_capacity; }
+    // Makes [from, to) of a reserved buffer usable; a no-op where the system commits pages as
+    // they are touched (Linux) and for a buffer that was not reserved. Safe from several
+    // threads at once. Throws std::bad_alloc.
+    void commit(std::size_t from, std::size_t to);
     // Gives the whole pages past `bytes` back to the system; they read as zeros if touched again.
     void discardFrom(std::size_t bytes);
 
 private:
+    void allocate(std::size_t bytes, bool reserveOnly);
     void release();
 
     char* m_data = nullptr;
     std::size_t m_capacity = 0;
-    std::size_t m_alignment = 0;
+    // How the memory was taken: 0 none, else the mapping's length (Linux) or a marker.
+    std::size_t m_mapped = 0;
+    bool m_reserved = false;
 };
 
 // A fixed number of plain values in a LargeBuffer.
@@ -46,6 +66,13 @@ public:
     explicit LargeArray(std::size_t count)
         : m_buffer(count * sizeof(T))
         , m_count(count) {}
+    // Room for up to `bound` values, of which none is committed yet (see LargeBuffer::reserve).
+    static LargeArray reserve(std::size_t bound) {
+        LargeArray array;
+        array.m_buffer = LargeBuffer::reserve(bound * sizeof(T));
+        array.m_count = bound;
+        return array;
+    }
 
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
@@ -58,10 +85,17 @@ public:
     const T* begin() const { return data(); }
     const T* end() const { return data() + m_count; }
 
+    // Makes values [first, last) of a reserved array usable.
+    void commit(std::size_t first, std::size_t last) { m_buffer.commit(first * sizeof(T), last * sizeof(T)); }
     // Forgets the values past `count`; the memory stays.
     void truncate(std::size_t count) {
         if (count < m_count)
             m_count = count;
+    }
+    // Forgets the values past `count` and gives their whole pages back.
+    void shrink(std::size_t count) {
+        truncate(count);
+        m_buffer.discardFrom(m_count * sizeof(T));
     }
 
 private:
@@ -76,11 +110,23 @@ public:
     OffsetTable() = default;
     explicit OffsetTable(std::size_t count)
         : m_low(count) {}
+    // Room for up to `bound` offsets, committed as they are set (see LargeBuffer::reserve).
+    static OffsetTable reserve(std::size_t bound) {
+        OffsetTable table;
+        table.m_low = LargeArray<std::uint32_t>::reserve(bound);
+        return table;
+    }
 
     std::size_t size() const { return m_low.size(); }
     // Offsets are set in ascending index order and never decrease.
     void set(std::size_t index, std::uint64_t offset);
+    // Sets an offset below 4 GiB; the indexes may be set in any order, from several threads.
+    void setLow(std::size_t index, std::uint32_t offset) { m_low[index] = offset; }
     std::uint64_t operator[](std::size_t index) const { return m_highStarts.empty() ? m_low[index] : withHigh(index); }
+
+    void commit(std::size_t first, std::size_t last) { m_low.commit(first, last); }
+    // Keeps the first `count` offsets and gives the rest of the room back.
+    void shrink(std::size_t count) { m_low.shrink(count); }
 
 private:
     std::uint64_t withHigh(std::size_t index) const;

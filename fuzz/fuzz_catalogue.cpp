@@ -1,10 +1,13 @@
 // Any bytes make a catalogue. Checks the field split against a literal rendering of the format's
 // two steps, and the loaded catalogue's shape: fields that stay inside the file and hold no
-// break, and a title order that is a sorted, stable permutation.
+// break, a title order that is a sorted, stable permutation with its table of positions, and the
+// searched text, upper-cased in file order. The loader's pieces are a few bytes long (the first
+// byte sets them), so that records cross them and the pieces are handed over between threads.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/stock_id.h"
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -47,7 +50,8 @@ void referenceFields(std::string& text, std::vector<std::string_view>& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const Catalogue catalogue = Catalogue::fromBytes(bytes);
+    const std::size_t piece = size == 0 ? 0 : 1 + data[0] % 48;
+    const Catalogue catalogue = Catalogue::fromBytes(bytes, nullptr, piece);
 
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -82,6 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             highest = highest ? std::max(highest, previousEnd) : previousEnd;
         }
         CHECK(catalogue.field(r, static_cast<int>(fields.size())).empty());
+
+        // The searched text: the record's fields as the split gives them, upper-cased.
+        const SearchedText& searched = *catalogue.searchedText();
+        auto packed = [&](const PackedText& target, std::initializer_list<int> indexes) {
+            std::string want;
+            for (int index : indexes)
+                want += upperCased(index < static_cast<int>(fields.size()) ? fields[index] : std::string_view()) + "\n";
+            return std::string_view(target.bytes.data() + target.start[r],
+                                    static_cast<std::size_t>(target.start[r + 1] - target.start[r])) == want;
+        };
+        CHECK(packed(searched.vendor, {Vendor}));
+        CHECK(packed(searched.text, {RusName, EngName, LongDesc, Creator}));
+        CHECK(packed(searched.genre, {Genre}));
     }
     // All views lie within one stretch no longer than the file: the catalogue's copy of it.
     CHECK(!lowest || static_cast<std::size_t>(highest - lowest) <= size);
@@ -92,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t p = 0; p < order.size(); ++p) {
         CHECK(order[p] < order.size() && !seen[order[p]]);
         seen[order[p]] = true;
+        CHECK(catalogue.positionsByRecord()[order[p]] == p);
+        CHECK(catalogue.stockIdsByPosition()[p] == stockIdValue(catalogue.field(order[p], StockId)));
         if (p == 0)
             continue;
         const std::string_view before = catalogue.field(order[p - 1], RusName);

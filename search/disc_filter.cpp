@@ -102,13 +102,9 @@ bool FilterRule::passesNone() const {
 }
 
 DiscFilter::DiscFilter(const Catalogue& catalogue)
-    : m_text(catalogue, {RusName, EngName, LongDesc, Creator})
-    , m_vendor(catalogue, {Vendor})
-    , m_genre(catalogue, {Genre}) {
-    // One split of each line serves all three buffers, on every core: the split is most of the
-    // work, and a buffer filled later would make the first keystroke wait for it.
-    PackedFields::fill(catalogue, {&m_vendor, &m_text, &m_genre});
-}
+    : m_text(catalogue, catalogue.searchedText() ? &catalogue.searchedText()->text : nullptr)
+    , m_vendor(catalogue, catalogue.searchedText() ? &catalogue.searchedText()->vendor : nullptr)
+    , m_genre(catalogue, catalogue.searchedText() ? &catalogue.searchedText()->genre : nullptr) {}
 
 DiscFilter::~DiscFilter() = default;
 

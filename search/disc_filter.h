@@ -75,8 +75,9 @@ private:
 
 class DiscFilter {
 public:
-    // Takes the room for upper-cased copies of the searched fields (std::bad_alloc shows here)
-    // and fills them, so that no keystroke upper-cases a record or waits for a buffer.
+    // Searches the upper-cased copies of the searched fields that the catalogue filled while it
+    // loaded, so that no keystroke upper-cases a record or waits for a buffer. The catalogue must
+    // outlive the filter; one loaded without a title order gives no results.
     explicit DiscFilter(const Catalogue& catalogue);
     ~DiscFilter();
     DiscFilter(const DiscFilter&) = delete;
@@ -94,7 +95,7 @@ public:
 private:
     SharedPositions rememberedMatches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
 
-    // The searched fields, each criterion's own, prepared once per catalogue.
+    // The searched fields, each criterion's own, as the catalogue prepared them.
     PackedFields m_text;   // RusName, EngName, LongDesc, Creator
     PackedFields m_vendor; // Vendor
     PackedFields m_genre;  // Genre

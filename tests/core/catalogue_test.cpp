@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <type_traits>
 
@@ -97,6 +98,65 @@ TEST(TitleOrder, LongTitlesSharingABeginning) {
     EXPECT_EQ(titlesInOrder(catalogue), sorted);
     EXPECT_EQ(catalogue.fieldAt(0, StockId), "1"); // the first "abcdefgh" in the file
     EXPECT_EQ(catalogue.fieldAt(1, StockId), "0");
+}
+
+// Titles tied on their first sixteen bytes are decided by what follows, up to the title's own end:
+// a separator, a CR or a NUL, whatever comes after in the line.
+TEST(TitleOrder, TiedTitlesEndWhereTheirFieldEnds) {
+    const std::string head = "0123456789abcdef";
+    const std::string rest(24, '&'); // twelve separators: no field moves to the front
+    std::string file;
+    file += "&&5&&" + head + "z" + rest + "\n";                              // the title ends at a separator
+    file += "&&4&&" + head + "b\r&&a" + rest + "\n";                         // at a CR
+    file += "&&3&&" + head + "c" + std::string(1, '\0') + "a" + rest + "\n"; // at a NUL
+    file += "&&2&&" + head + rest + "\n";                                    // nothing after the first sixteen bytes
+    file += "&&1&&" + head + "b" + rest + "\n";                              // equal to the second record's
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+        const auto catalogue = Catalogue::fromBytes(file, nullptr, piece);
+        const auto order = catalogue.titleOrder();
+        EXPECT_EQ(std::vector<std::uint32_t>(order.begin(), order.end()), (std::vector<std::uint32_t>{3, 1, 4, 2, 0}))
+            << piece;
+    }
+}
+
+// The work is split into pieces that records cross: every piece size gives the same catalogue,
+// searched text and order as one piece for the whole file.
+TEST(Catalogue, PiecesGiveTheCatalogueOfOnePiece) {
+    std::string file;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i * 7919 % 97);
+        file += recordLine({"", n, cp("Игра ") + n, "Game", "g" + n, "", std::string(i % 9 * 5, 'x') + cp("длин"), "",
+                            "", "", cp("Издатель") + n, "Dev", ""});
+        if (i % 7 == 3)
+            file += "\n\r\n&&&\n";
+    }
+    file += "tail without LF";
+    const auto whole = Catalogue::fromBytes(file, nullptr, file.size() + 1);
+    const SearchedText& expected = *whole.searchedText();
+    for (const std::size_t piece : {1, 2, 3, 16, 61, 500}) {
+        const auto pieces = Catalogue::fromBytes(file, nullptr, piece);
+        ASSERT_EQ(pieces.recordCount(), whole.recordCount()) << piece;
+        EXPECT_EQ(pieces.consumedBytes(), whole.consumedBytes());
+        for (std::uint32_t r = 0; r < whole.recordCount(); ++r) {
+            EXPECT_EQ(pieces.line(r), whole.line(r)) << piece << " " << r;
+            EXPECT_EQ(pieces.recordAt(r), whole.recordAt(r)) << piece << " " << r;
+            EXPECT_EQ(pieces.stockIdsByPosition()[r], whole.stockIdsByPosition()[r]);
+            EXPECT_EQ(pieces.positionsByRecord()[pieces.recordAt(r)], r);
+        }
+        const SearchedText& got = *pieces.searchedText();
+        for (auto member : {&SearchedText::vendor, &SearchedText::text, &SearchedText::genre}) {
+            const PackedText& a = got.*member;
+            const PackedText& b = expected.*member;
+            ASSERT_EQ(a.size, b.size) << piece;
+            EXPECT_EQ(std::string_view(a.bytes.data(), a.size), std::string_view(b.bytes.data(), b.size));
+            for (std::uint32_t r = 0; r <= whole.recordCount(); ++r)
+                EXPECT_EQ(a.start[r], b.start[r]) << piece << " " << r;
+        }
+    }
+    // The searched text holds each record's fields upper-cased, an LF after each, in file order.
+    const PackedText& vendor = expected.vendor;
+    EXPECT_EQ(std::string_view(vendor.bytes.data() + vendor.start[1], vendor.start[2] - vendor.start[1]),
+              cp("ИЗДАТЕЛЬ") + std::to_string(7919 % 97) + "\n");
 }
 
 // A NUL that cuts a record short leaves its missing fields empty, never out of range.
@@ -219,6 +279,29 @@ TEST(Catalogue, FileThatGrowsWhileReadGivesItsSizeAtOpening) {
     const auto catalogue = Catalogue::load(file.string(), &progress);
     EXPECT_EQ(titlesInOrder(catalogue), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(catalogue.consumedBytes(), 2 * titled("A").size());
+}
+
+// A file cut short while it is read gives the records that were there before the cut.
+TEST(Catalogue, FileThatShrinksWhileReadGivesWhatWasThere) {
+    class CuttingProgress : public LoadProgress {
+    public:
+        CuttingProgress(std::filesystem::path file, std::uintmax_t size)
+            : m_file(std::move(file))
+            , m_size(size) {}
+        void setMaximum(std::uint64_t) override { std::filesystem::resize_file(m_file, m_size); }
+        void setPosition(std::uint64_t) override {}
+
+    private:
+        std::filesystem::path m_file;
+        std::uintmax_t m_size;
+    };
+    test::TempDir dir;
+    const auto file = dir.write("bdcd.txt", titled("C") + titled("B") + titled("A"));
+    CuttingProgress progress(file, titled("C").size() + titled("B").size() + 3);
+    const auto catalogue = Catalogue::load(file.string(), &progress);
+    EXPECT_EQ(titlesInOrder(catalogue), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(catalogue.consumedBytes(), 2 * titled("A").size());
+    EXPECT_EQ(catalogue.searchedText()->text.recordCount(), 2u);
 }
 
 TEST(Catalogue, LoadsFromFile) {
