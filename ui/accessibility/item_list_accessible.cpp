@@ -98,6 +98,17 @@ void notifyLineFocused(QAbstractItemView* view, int line) {
     Platform::tellAccessibility(&focus);
 }
 
+// The view is the call's context: a list destroyed before the call runs drops it.
+void notifyCurrentLineWhenFocused(QAbstractItemView* view) {
+    QMetaObject::invokeMethod(
+        view,
+        [view] {
+            if (view->hasFocus() && view->currentIndex().isValid())
+                notifyLineFocused(view, view->currentIndex().row());
+        },
+        Qt::QueuedConnection);
+}
+
 void notifyLineSelected(QAbstractItemView* view, int line, bool selected) {
     if (!Platform::accessibilityHeard() || line < 0)
         return;

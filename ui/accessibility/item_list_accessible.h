@@ -34,6 +34,8 @@ private:
 // What a list tells assistive technology of its lines, each event naming the line itself (the
 // item views' own events count their header cells in).
 void notifyLineFocused(QAbstractItemView* view, int line);
+// Once the focus has come to the list and its own focus event is out, names its current line.
+void notifyCurrentLineWhenFocused(QAbstractItemView* view);
 void notifyLineSelected(QAbstractItemView* view, int line, bool selected);
 void notifyLineChecked(QAbstractItemView* view, int line);
 

@@ -84,13 +84,7 @@ void GenreCheckList::selectionChanged(const QItemSelection& selected, const QIte
 void GenreCheckList::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     viewport()->update();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus() && currentIndex().isValid())
-                notifyLineFocused(this, currentIndex().row());
-        },
-        Qt::QueuedConnection);
+    notifyCurrentLineWhenFocused(this);
 }
 
 void GenreCheckList::focusOutEvent(QFocusEvent* event) {

@@ -128,13 +128,7 @@ void ResultListView::focusInEvent(QFocusEvent* event) {
     if (selectionModel() && !selectionModel()->hasSelection())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     viewport()->update();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus() && currentIndex().isValid())
-                notifyLineFocused(this, currentIndex().row());
-        },
-        Qt::QueuedConnection);
+    notifyCurrentLineWhenFocused(this);
 }
 
 void ResultListView::focusOutEvent(QFocusEvent* event) {
