@@ -83,8 +83,10 @@ CatRun runCatExecutable(const std::string& shellArgs, const std::string&) {
 
 #else
 
-CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPrefix) {
-    const std::string command = shellPrefix + "'" + TAMVELOR_CAT_EXE + "' " + shellArgs + " 2>&1";
+namespace {
+
+// What a shell command printed, and how it ended (-1 when it did not exit by itself).
+CatRun runThroughShell(const std::string& command) {
     CatRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -95,17 +97,15 @@ CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPr
     return run;
 }
 
+} // namespace
+
+CatRun runCatExecutable(const std::string& shellArgs, const std::string& shellPrefix) {
+    return runThroughShell(shellPrefix + "'" + TAMVELOR_CAT_EXE + "' " + shellArgs + " 2>&1");
+}
+
 CatRun runCatShell(const std::string& script) {
-    const std::string command =
-        "CAT='" + std::string(TAMVELOR_CAT_EXE) + "' DATA='" + TAMVELOR_TEST_DATA + "/cat'; export CAT DATA; " + script;
-    CatRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    run.out = readAll(pipe);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runThroughShell("CAT='" + std::string(TAMVELOR_CAT_EXE) + "' DATA='" + TAMVELOR_TEST_DATA +
+                           "/cat'; export CAT DATA; " + script);
 }
 
 #endif
