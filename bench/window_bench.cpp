@@ -13,7 +13,7 @@
 
 #include "startup/startup.h"
 #include "support/shop.h"
-#include "ui/umain.h"
+#include "ui/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "startup/paths.h"
 #include "startup/startup.h"
+#include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/umain.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "splash.h"
 
-#include "ui/umain.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,7 +21,7 @@ QFont pixelFont(const QString& family, int pixels, bool bold) {
 
 } // namespace
 
-TSplashForm::TSplashForm(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("SplashForm");
     setWindowTitle("SplashForm");
@@ -38,7 +38,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     move(desktop.topLeft() + firstWindowPosition(desktop.size(), size()));
 }
 
-void TSplashForm::createControls() {
+void SplashWindow::createControls() {
     m_bevel = new QFrame(this);
     m_bevel->setObjectName("Bevel1");
     m_bevel->setFrameStyle(QFrame::Box | QFrame::Raised);
@@ -65,22 +65,22 @@ void TSplashForm::createControls() {
     m_bar->setTextVisible(false);
 }
 
-int TSplashForm::barValue(std::uint64_t bytes) const {
+int SplashWindow::barValue(std::uint64_t bytes) const {
     return static_cast<int>(bytes >> m_shift);
 }
 
-void TSplashForm::setMaximum(std::uint64_t bytes) {
+void SplashWindow::setMaximum(std::uint64_t bytes) {
     m_shift = 0;
     while ((bytes >> m_shift) > static_cast<std::uint64_t>(INT_MAX))
         ++m_shift;
     m_bar->setRange(0, barValue(bytes));
 }
 
-void TSplashForm::setPosition(std::uint64_t bytes) {
+void SplashWindow::setPosition(std::uint64_t bytes) {
     m_bar->setValue(barValue(bytes));
 }
 
-void TSplashForm::processEvents() {
+void SplashWindow::processEvents() {
     QApplication::processEvents();
 }
 

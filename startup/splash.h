@@ -15,10 +15,10 @@ namespace tamvelor {
 // The shop's web address, shown on the splash and in the banner.
 inline constexpr char kShopAddress[] = "tamvelor.test";
 
-class TSplashForm : public QWidget, public LoadProgress {
+class SplashWindow : public QWidget, public LoadProgress {
     Q_OBJECT
 public:
-    explicit TSplashForm(QWidget* parent = nullptr);
+    explicit SplashWindow(QWidget* parent = nullptr);
 
     // The loader's progress, in bytes of the catalogue file.
     void setMaximum(std::uint64_t bytes) override;

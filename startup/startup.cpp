@@ -4,14 +4,14 @@
 #include "paths.h"
 #include "splash.h"
 #include "ui/accessibility/accessible_factory.h"
+#include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/umain.h"
 
 #include <QApplication>
 
 namespace tamvelor {
 
-std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
+std::unique_ptr<MainWindow> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
     // Before the first widget, the splash or a message box: a screen reader keeps the first
     // interface it was given for an element.
     installAccessibleFactory();
@@ -23,14 +23,14 @@ std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::
         return nullptr;
     }
 
-    auto splash = std::make_unique<TSplashForm>();
+    auto splash = std::make_unique<SplashWindow>();
     splash->show();
     // Painted now: no event loop runs until the main window is ready.
     splash->repaint();
     QApplication::processEvents();
 
     QApplication::setApplicationName("Tamvelor");
-    auto window = std::make_unique<TForm1>(paths, splash.get());
+    auto window = std::make_unique<MainWindow>(paths, splash.get());
 
     splash->hide();
     splash.reset();

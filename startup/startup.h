@@ -8,10 +8,10 @@
 
 namespace tamvelor {
 
-class TForm1;
+class MainWindow;
 
 // Runs the start-up up to the event loop. No window comes back when there is no catalogue
 // file: the message box has been shown and the program ends with status 0.
-std::unique_ptr<TForm1> startProgram(const std::string& programFile, const std::vector<std::string>& arguments);
+std::unique_ptr<MainWindow> startProgram(const std::string& programFile, const std::vector<std::string>& arguments);
 
 } // namespace tamvelor

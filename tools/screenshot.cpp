@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen tamvelor_screenshot examples/bdcd.txt docs/screenshot.png
 
 #include "startup/paths.h"
-#include "ui/umain.h"
+#include "ui/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     paths.catalogPath = QFile::encodeName(catalogue.absoluteFilePath()).toStdString();
     paths.rulesPath = paths.appDir + "rules.html";
 
-    tamvelor::TForm1 window(paths, nullptr);
+    tamvelor::MainWindow window(paths, nullptr);
     window.show();
     // The first result chosen, as a visitor would, so that the quick-info area has something.
     if (auto* results = window.findChild<QAbstractItemView*>("LB1"); results && results->model()->rowCount() > 0)

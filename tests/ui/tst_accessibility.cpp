@@ -7,8 +7,8 @@
 #include "support/each_case_alone.h"
 #include "support/shop.h"
 
+#include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/umain.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -183,7 +183,7 @@ void TestAccessibility::namesAndRoles() {
     QFETCH(bool, focusable);
 
     Session session;
-    session.shop.window().ShowRecord(0);
+    session.shop.window().showRecord(0);
     session.shop.find<QComboBox>("VendCB")->lineEdit()->clear();
     typeText(session.shop.find<QWidget>("VendCB"), "Vorive");
 
@@ -317,7 +317,7 @@ void TestAccessibility::blankCaptionsAreSilent() {
         QCOMPARE(caption->text(QAccessible::Name), QString());
         QVERIFY(caption->state().invisible);
     }
-    session.shop.window().ShowRecord(1);
+    session.shop.window().showRecord(1);
     QAccessibleInterface* title = QAccessible::queryAccessibleInterface(session.shop.find<QWidget>("RFullNLabel"));
     QCOMPARE(title->text(QAccessible::Name), u("Бета"));
     QVERIFY(!title->state().invisible);
@@ -467,7 +467,7 @@ void TestAccessibility::focusMarksStandOut() {
     QFETCH(bool, details);
 
     Session session;
-    TForm1& window = session.shop.window();
+    MainWindow& window = session.shop.window();
     if (details) {
         session.shop.find<QWidget>("LB1")->setFocus();
         session.press(Qt::Key_Return);

@@ -4,8 +4,8 @@
 
 #include "support/shop.h"
 
+#include "ui/main_window.h"
 #include "ui/pictures.h"
-#include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/glyph_button.h"
@@ -112,7 +112,7 @@ private slots:
 // Frameless, always on top, 800 × 600 with a 640 × 480 minimum, white, titled and with its icon.
 void TestMainWindow::windowShape() {
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     QCOMPARE(window.objectName(), QString("Form1"));
     QVERIFY(window.isWindow());
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -152,7 +152,7 @@ void TestMainWindow::firstPosition() {
 // The window takes the centred place when first shown, and keeps a later place over hide and show.
 void TestMainWindow::firstShowCentresOnTheScreen() {
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.move(3, 3);
     window.show();
     const QRect screen = window.screen()->geometry();
@@ -255,7 +255,7 @@ void TestMainWindow::elements() {
     QFETCH(QString, look);
 
     Shop shop(catalogueOf({{.id = "7", .rus = "Один", .vendor = "Nobody"}}));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QWidget* element = shop.find<QWidget>(name.toLatin1().constData());
     QCOMPARE(element->parentWidget()->objectName(), parent);
@@ -297,7 +297,7 @@ void TestMainWindow::captionsFitTheirText() {
 // Elements anchored to the right or bottom follow those edges; two opposite anchors stretch.
 void TestMainWindow::anchorsFollowTheClientArea() {
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.resize(700, 500);
     window.show();
     QCOMPARE(shop.find<QWidget>("Image1")->geometry(), QRect(0, 0, 700, 65));
@@ -352,7 +352,7 @@ void TestMainWindow::hitRule() {
     QFETCH(QStringList, receivers);
 
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget* surface =
@@ -381,7 +381,7 @@ void TestMainWindow::hitRule() {
 // item ticked, the count, the search page shown and the focus in the search edit.
 void TestMainWindow::firstState() {
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -424,7 +424,7 @@ void TestMainWindow::userChangesRunTheFilter() {
     QFETCH(QStringList, lines);
 
     Shop shop(catalogueOf(kFourDiscs));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* search = shop.find<QLineEdit>("RNEdit");
@@ -527,7 +527,7 @@ void TestMainWindow::vocabularyFilesBesideTheProgram() {
     files.genre = linesOf({u("Любые"), u("гонки"), u("Квест")});
     files.vendor = linesOf({u("Бука "), "Vorive", ""});
     Shop shop(catalogueOf(kFourDiscs), files);
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(shop.boxes().empty());
 
@@ -553,7 +553,7 @@ void TestMainWindow::unreadableGenreFileSkipsTheLaterSteps() {
     files.unreadableGenre = true;
     files.vendor = linesOf({"Vorive"});
     Shop shop(catalogueOf(kFourDiscs), files);
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
 
     QCOMPARE(shop.boxes().size(), std::size_t{1});
     QCOMPARE(shop.boxes()[0].kind, BoxRequest::Kind::Error);
@@ -596,7 +596,7 @@ void TestMainWindow::publisherItemsKeepTheirBytes() {
     BesideProgram files;
     files.vendor = publisher + "\r\nOther\r\n";
     Shop shop(record("1", "Found", publisher) + record("2", "Missed", "Other"), files);
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 

@@ -4,7 +4,7 @@
 
 #include "support/shop.h"
 
-#include "ui/umain.h"
+#include "ui/main_window.h"
 #include "ui/widgets/caption_label.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ public:
         if (!QTest::qWaitForWindowActive(&window()))
             throw std::runtime_error("the window did not become active");
     }
-    TForm1& window() { return shop.window(); }
+    MainWindow& window() { return shop.window(); }
     QAbstractItemView* results() { return shop.find<QAbstractItemView>("LB1"); }
     QLineEdit* search() { return shop.find<QLineEdit>("RNEdit"); }
     QWidget* details() { return shop.find<QWidget>("Panel1"); }
@@ -163,7 +163,7 @@ void TestNavigation::pageStates() {
     } else if (!items) {
         session.emptyTheResults();
     }
-    session.window().ShowRecord(3);
+    session.window().showRecord(3);
 
     if (event == "double click line 1")
         QTest::mouseDClick(session.results()->viewport(), Qt::LeftButton, {}, lineCentre(session.results(), 1));
@@ -244,7 +244,7 @@ void TestNavigation::keys() {
     if (!items)
         session.emptyTheResults();
     if (page == "details") {
-        session.window().SG1DblClick();
+        session.window().toggleDetailsPage();
         QVERIFY(session.details()->isVisible());
     }
     QWidget* focused = session.shop.find<QWidget>(control.toLatin1().constData());
@@ -502,13 +502,13 @@ void TestNavigation::drag() {
     QFETCH(bool, moves);
 
     Session session;
-    TForm1& window = session.window();
+    MainWindow& window = session.window();
     if (maximised) {
         window.showMaximized();
         QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
     }
     if (element == "Panel1")
-        window.SG1DblClick();
+        window.toggleDetailsPage();
     QWidget* pressed = element == "Form1" ? static_cast<QWidget*>(&window)
                                           : session.shop.find<QWidget>(element.toLatin1().constData());
     QWindow* surface = window.windowHandle();
@@ -538,7 +538,7 @@ void TestNavigation::drag() {
 // whole travel, rounded once, not the sum of rounded steps.
 void TestNavigation::dragFollowsFractionalTravel() {
     Session session;
-    TForm1& window = session.window();
+    MainWindow& window = session.window();
     QWidget* banner = session.shop.find<QWidget>("Image1");
     const QPoint start = window.pos();
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 30));
@@ -557,7 +557,7 @@ void TestNavigation::dragFollowsFractionalTravel() {
 // another element: the window follows the pointer exactly.
 void TestNavigation::pressedElementKeepsThePointer() {
     Session session;
-    TForm1& window = session.window();
+    MainWindow& window = session.window();
     QWindow* surface = window.windowHandle();
     auto* description = session.shop.find<QWidget>("ShDescLabel");
     const QPoint start = window.pos();
@@ -658,7 +658,7 @@ void TestNavigation::viewerComesToTheFront() {
 // The minimise button minimises the window; restored, it stands where it stood.
 void TestNavigation::minimise() {
     Session session;
-    TForm1& window = session.window();
+    MainWindow& window = session.window();
     const QPoint place = window.pos();
     QTest::mouseClick(session.shop.find<QWidget>("sbMinimize"), Qt::LeftButton);
     QVERIFY(window.isMinimized());

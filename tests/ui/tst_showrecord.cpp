@@ -1,11 +1,11 @@
-// One record on screen: the quick-info area and the details page, the blank presentation, and
-// the listing's notification that shows the record of its row 1.
+// One record on screen: the summary and the details page, the blank presentation, and which
+// record each run of the filter leaves shown.
 
 #include "support/shop.h"
 
 #include "catalogue/fields.h"
 #include "ui/edge_text.h"
-#include "ui/umain.h"
+#include "ui/main_window.h"
 #include "ui/widgets/caption_label.h"
 
 #include <QLineEdit>
@@ -49,7 +49,8 @@ private slots:
     void titlesPricesAndIds_data();
     void titlesPricesAndIds();
     void everyTextIsPlain();
-    void clearedListingRowShowsBlank();
+    void recordShownAfterEachRun_data();
+    void recordShownAfterEachRun();
     void longValuesStopAtThePanelEdge_data();
     void longValuesStopAtThePanelEdge();
     void hugeFieldsAreCutForDisplay();
@@ -59,7 +60,7 @@ private slots:
 // identifier, genre and disc count of the record before.
 void TestShowRecord::wholeRecordThenBlank() {
     Shop shop(catalogueOf({kFull, {.id = "9", .rus = "Другое"}}));
-    shop.window().ShowRecord(1);
+    shop.window().showRecord(1);
     const QStringList shown = {"RFullNLabel=" + u("Пример"),
                                "ShDescLabel=" + u("Коротко"),
                                "PriceLbl2=" + u("Цена: 250 руб."),
@@ -74,10 +75,10 @@ void TestShowRecord::wholeRecordThenBlank() {
                                "LoDescRE=" + u("Длинное описание"),
                                "SysReqRE=Windows 98"};
     QCOMPARE(presentation(shop), shown);
-    shop.window().ShowRecord(1);
+    shop.window().showRecord(1);
     QCOMPARE(presentation(shop), shown);
 
-    shop.window().ShowRecord(-1);
+    shop.window().showRecord(-1);
     const QStringList blank = {"RFullNLabel= ", "ShDescLabel= ",
                                "PriceLbl2= ",   "IDLbl2=" + u("ID на складе: 1043"),
                                "RNLabel= ",     "GenreLbl=" + u("Квест"),
@@ -132,7 +133,7 @@ void TestShowRecord::titlesPricesAndIds() {
     disc.price = price;
     disc.id = id;
     Shop shop(catalogueOf({disc}));
-    shop.window().ShowRecord(0);
+    shop.window().showRecord(0);
     const QStringList shown = {
         shop.find<CaptionLabel>("RNLabel")->text(),  shop.find<CaptionLabel>("RFullNLabel")->text(),
         shop.find<CaptionLabel>("PriceLbl")->text(), shop.find<CaptionLabel>("PriceLbl2")->text(),
@@ -147,7 +148,7 @@ void TestShowRecord::everyTextIsPlain() {
     disc.longDesc = "<b>bold</b> & <img src=\"/etc/passwd\">";
     disc.sysReq = "<i>x</i>";
     Shop shop(catalogueOf({disc}));
-    shop.window().ShowRecord(0);
+    shop.window().showRecord(0);
     for (CaptionLabel* label : shop.window().findChildren<CaptionLabel*>())
         QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     QCOMPARE(shop.find<QTextEdit>("LoDescRE")->toPlainText(), disc.longDesc);
@@ -155,24 +156,72 @@ void TestShowRecord::everyTextIsPlain() {
     QVERIFY(!shop.find<QTextEdit>("LoDescRE")->acceptRichText());
 }
 
-// The listing names its row 1 by position: a run without results clears the row, and the next
-// run's notification shows the blank presentation rather than a record of identifier value 0.
-void TestShowRecord::clearedListingRowShowsBlank() {
-    Shop shop(catalogueOf({{.id = "abc", .rus = u("Альфа"), .vendor = "Other"},
-                           {.id = "7", .rus = u("Бета"), .shortDesc = "b", .vendor = "Other"},
-                           {.id = "8", .rus = u("Гамма"), .vendor = "Other"}}));
-    // No Vorive disc: the start-up run notified once with the row that loading left, Альфа.
-    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), u("Альфа"));
+void TestShowRecord::recordShownAfterEachRun_data() {
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<QStringList>("steps"); // a letter typed into the search edit, or a key's name
+    // After loading and after each step: the title and the identifier on the details page, and
+    // the title of the summary, which every run blanks.
+    QTest::addColumn<QStringList>("shown");
+
+    const QByteArray three = catalogueOf({{.id = "abc", .rus = u("Альфа"), .vendor = "Other"},
+                                          {.id = "7", .rus = u("Бета"), .shortDesc = "b", .vendor = "Other"},
+                                          {.id = "8", .rus = u("Гамма"), .vendor = "Other"}});
+    // The record follows the first result only when the number of results changes, and a run
+    // that lists every disc shows what led the results before it.
+    QTest::newRow("three discs") << three
+                                 << QStringList{"z",     "Backspace", u("е"), "Backspace", u("а"),      u("л"),
+                                                "Enter", "z",         "z",    "Backspace", "Backspace", "Clear"}
+                                 << QStringList{
+                                        u("Альфа / abc /  "),     // no Vorive disc: the start-up run shows the first
+                                        u("  / abc /  "),         // none found: what led before, and that was none
+                                        u("  / abc /  "),         // all three again: still none led
+                                        u("Бета / 7 /  "),        // one found
+                                        u("Бета / 7 /  "),        // all three: the one that led the narrower results
+                                        u("Бета / 7 /  "),        // all three again: the count stays, nothing is shown
+                                        u("Альфа / abc /  "),     // one found
+                                        u("Альфа / abc / Альфа"), // the details page opens on it, the summary too
+                                        u("Альфа / abc /  "),     // none found: what led before, Альфа
+                                        u("  / abc /  "),         // none again: nothing led
+                                        u("  / abc /  "),         // Backspace, none still
+                                        u("Альфа / abc /  "),     // one found
+                                        u("Альфа / abc /  ")};    // all three: Альфа led the narrower results
+    QTest::newRow("none found, then every disc at once")
+        << three << QStringList{"z", "Clear"} << QStringList{u("Альфа / abc /  "), u("  / abc /  "), u("  / abc /  ")};
+    // With one disc the number of results never changes the record shown: the layout's texts stay.
+    QTest::newRow("one disc") << catalogueOf({{.id = "5", .rus = u("Альфа"), .vendor = "Vorive"}})
+                              << QStringList{"z", "Backspace"}
+                              << QStringList{u(" / Capt /  "), u(" / Capt /  "), u(" / Capt /  ")};
+    QTest::newRow("no disc") << QByteArray() << QStringList{"z", "Backspace"}
+                             << QStringList{u("  / Capt /  "), u("  / Capt /  "), u("  / Capt /  ")};
+}
+
+// A run of the filter leaves one record on the details page, the one the results led with when
+// their number changed; the identifier, genre and disc count of a blanked record stay.
+void TestShowRecord::recordShownAfterEachRun() {
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+
+    Shop shop(catalogue);
     shop.window().show();
-    typeText(shop.find<QLineEdit>("RNEdit"), "z");
-    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), QString(" "));
-    QCOMPARE(shop.find<CaptionLabel>("IDLbl")->text(), QString("abc"));
-    // Erasing lists all three, and the run's only notification reads the cleared row again.
-    QTest::keyClick(shop.find<QLineEdit>("RNEdit"), Qt::Key_Backspace);
-    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), QString(" "));
-    // One result: the row count drops to 2 and row 1 names it.
-    typeText(shop.find<QLineEdit>("RNEdit"), u("е"));
-    QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), u("Бета"));
+    auto* edit = shop.find<QLineEdit>("RNEdit");
+    const auto state = [&] {
+        return shop.find<CaptionLabel>("RNLabel")->text() + " / " + shop.find<CaptionLabel>("IDLbl")->text() + " / " +
+               shop.find<CaptionLabel>("RFullNLabel")->text();
+    };
+    QStringList seen = {state()};
+    for (const QString& step : steps) {
+        if (step == "Backspace")
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else if (step == "Enter")
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (step == "Clear")
+            edit->clear();
+        else
+            typeText(edit, step);
+        seen.push_back(state());
+    }
+    QCOMPARE(seen, shown);
 }
 
 void TestShowRecord::longValuesStopAtThePanelEdge_data() {
@@ -200,14 +249,14 @@ void TestShowRecord::longValuesStopAtThePanelEdge() {
     shop.window().show();
     auto* shown = shop.find<CaptionLabel>(label.toLatin1().constData());
 
-    shop.window().ShowRecord(0);
+    shop.window().showRecord(0);
     QVERIFY(shown->text().endsWith(longValue));
     QCOMPARE(shown->x() + shown->width(), shown->parentWidget()->width());
     QVERIFY(shown->shownText().endsWith(QString::fromUtf8("…")));
     QVERIFY(shown->fontMetrics().horizontalAdvance(shown->shownText()) <= shown->width());
     QCOMPARE(shown->toolTip(), shown->text());
 
-    shop.window().ShowRecord(1);
+    shop.window().showRecord(1);
     QCOMPARE(shown->shownText(), shown->text());
     QCOMPARE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
     QCOMPARE(shown->toolTip(), QString());
@@ -223,7 +272,7 @@ void TestShowRecord::hugeFieldsAreCutForDisplay() {
     disc.rus = QString(kMegabytes, 'T');
     disc.longDesc = word.repeated(kMegabytes / word.size()) + "needle";
     Shop shop(catalogueOf({disc}));
-    TForm1& window = shop.window();
+    MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

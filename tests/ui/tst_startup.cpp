@@ -3,8 +3,8 @@
 #include "startup/paths.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
+#include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/umain.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -187,7 +187,7 @@ void TestStartup::qtOwnTextsAreRussian() {
 }
 
 void TestStartup::splashLayout() {
-    TSplashForm splash;
+    SplashWindow splash;
     QCOMPARE(splash.objectName(), QString("SplashForm"));
     QCOMPARE(splash.size(), QSize(242, 138));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
@@ -233,13 +233,13 @@ void TestStartup::labelsFitTheirText() {
     QFETCH(QStringList, families);
 
     registerMissingFonts();
-    TSplashForm splash;
+    SplashWindow splash;
     AppPaths paths;
     paths.appDir = TAMVELOR_EXAMPLES "/";
     paths.catalogPath = paths.appDir + "bdcd.txt";
     paths.rulesPath = paths.appDir + "rules.html";
-    TForm1 main(paths, nullptr);
-    main.ShowRecord(0);
+    MainWindow main(paths, nullptr);
+    main.showRecord(0);
     QWidget* root = window == "splash" ? static_cast<QWidget*>(&splash) : &main;
     auto* shown = root->findChild<QLabel*>(label);
     QVERIFY(shown);
@@ -262,7 +262,7 @@ void TestStartup::labelsFitTheirText() {
 
 // The bar's range is the file size and it stops at the offset just past the last LF.
 void TestStartup::splashProgressEndsPastTheLastLineFeed() {
-    TSplashForm splash;
+    SplashWindow splash;
     const std::string bytes = std::string(kRecord.constData()) + "tail without a line feed";
     Catalogue::fromBytes(bytes, &splash);
     auto* bar = splash.findChild<QProgressBar*>("pb1");
@@ -280,7 +280,7 @@ void TestStartup::unreadableCatalogueReportsAndOpensEmpty() {
     paths.catalogPath = local(program.filePath("plain/bdcd.txt")); // no root right reads through a file
     paths.rulesPath = paths.appDir + "rules.html";
     QApplication::setApplicationName("Tamvelor");
-    TForm1 window(paths, nullptr);
+    MainWindow window(paths, nullptr);
     QVERIFY(!m_boxes.empty());
     QCOMPARE(m_boxes[0].kind, BoxRequest::Kind::Error);
     QCOMPARE(m_boxes[0].title, QString("Tamvelor"));
@@ -302,7 +302,7 @@ void TestStartup::outOfMemoryReportsAndOpensEmpty() {
     paths.catalogPath = local(program.filePath("bdcd.txt"));
     paths.rulesPath = paths.appDir + "rules.html";
     QApplication::setApplicationName("Tamvelor");
-    TForm1 window(paths, &noMemory);
+    MainWindow window(paths, &noMemory);
     QCOMPARE(m_boxes.size(), std::size_t{1});
     QCOMPARE(m_boxes[0].kind, BoxRequest::Kind::Error);
     QCOMPARE(m_boxes[0].text, "Not enough memory to load " + program.filePath("bdcd.txt") + ".");
@@ -314,13 +314,13 @@ namespace {
 // Whether a window could load again, which would reach a progress it was given at creation.
 template <typename Window>
 concept Reloads = requires(Window& window, LoadProgress* progress) {
-    window.LoadCatalogue(progress);
+    window.loadCatalogue(progress);
 }
 || requires(Window& window) {
-    window.LoadCatalogue();
+    window.loadCatalogue();
 }
 || requires(Window& window) {
-    window.FormCreate();
+    window.runCreationSequence();
 };
 
 } // namespace
@@ -328,7 +328,7 @@ concept Reloads = requires(Window& window, LoadProgress* progress) {
 // Start-up destroys the splash as soon as the window stands, so the window may use the progress
 // it was given only while it is created: nothing a user or a caller does later reaches it.
 void TestStartup::progressServesOnlyTheWindowsCreation() {
-    static_assert(!Reloads<TForm1>, "loading again is for the window's creation alone");
+    static_assert(!Reloads<MainWindow>, "loading again is for the window's creation alone");
     struct Progress : LoadProgress {
         bool gone = false;
         int calls = 0;
@@ -344,7 +344,7 @@ void TestStartup::progressServesOnlyTheWindowsCreation() {
     paths.appDir = local(program.path() + "/");
     paths.catalogPath = local(program.filePath("bdcd.txt"));
     paths.rulesPath = paths.appDir + "rules.html";
-    TForm1 window(paths, &progress);
+    MainWindow window(paths, &progress);
     QVERIFY(progress.calls > 0);
     progress.gone = true;
 
@@ -362,9 +362,9 @@ void TestStartup::progressServesOnlyTheWindowsCreation() {
     QTest::keyClick(results, Qt::Key_F3);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(results, Qt::Key_Escape);
-    window.ApplyFilter();
-    window.ShowRecord(0);
-    window.ShowRecord(-1);
+    window.applyFilter();
+    window.showRecord(0);
+    window.showRecord(-1);
     QCOMPARE(window.catalogue().recordCount(), 2u);
     QCOMPARE(progress.lateCalls, 0);
 }
@@ -478,7 +478,7 @@ void TestStartup::boxesShowMarkupAsWritten() {
     paths.catalogPath = local(program.filePath(folder));
     paths.rulesPath = paths.appDir + "rules.html";
     QApplication::setApplicationName("Tamvelor");
-    TForm1 window(paths, nullptr);
+    MainWindow window(paths, nullptr);
     QCOMPARE(m_boxes.size(), std::size_t{1});
     QCOMPARE(m_boxes[0].text, "Cannot open file " + program.filePath(folder) + ".");
 

@@ -4,7 +4,7 @@
 #include "ui/accessibility/combo_box_accessible.h"
 #include "ui/accessibility/item_list_accessible.h"
 #include "ui/accessibility/page_accessible.h"
-#include "ui/umain.h"
+#include "ui/main_window.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/page_widget.h"
@@ -18,7 +18,7 @@ namespace {
 
 QAccessibleInterface* createInterface(const QString& /*className*/, QObject* object) {
     // A window to a screen reader, which looks for the active window among an application's frames.
-    if (auto* window = qobject_cast<TForm1*>(object))
+    if (auto* window = qobject_cast<MainWindow*>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* list = qobject_cast<ResultListView*>(object))
         return new ItemListAccessible(list);

@@ -86,7 +86,7 @@ Shop::Shop(const QByteArray& catalogue, const BesideProgram& files) {
     paths.appDir = m_programDir;
     paths.catalogPath = pathBytes("bdcd.txt");
     paths.rulesPath = pathBytes("rules.html");
-    m_window = std::make_unique<TForm1>(paths, nullptr);
+    m_window = std::make_unique<MainWindow>(paths, nullptr);
 }
 
 Shop::~Shop() {

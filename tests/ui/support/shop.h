@@ -3,8 +3,8 @@
 // A main window over a small catalogue written into a fresh folder, with optional genre.txt and
 // vendor.txt beside it, and the means to reach its elements by name.
 
+#include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/umain.h"
 
 #include <QAbstractItemView>
 #include <QByteArray>
@@ -76,7 +76,7 @@ public:
     Shop(const Shop&) = delete;
     Shop& operator=(const Shop&) = delete;
 
-    TForm1& window() { return *m_window; }
+    MainWindow& window() { return *m_window; }
     // A file beside the program: its path's bytes, and the same as text (lossy for a folder whose
     // name is not UTF-8).
     std::string pathBytes(const char* name) const { return m_programDir + name; }
@@ -102,7 +102,7 @@ private:
     QTemporaryDir m_dir;
     std::string m_programDir; // bytes, ending in '/'
     std::vector<BoxRequest> m_boxes;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // Types text into a widget key by key, as a keyboard would, any characters included.

@@ -1,9 +1,9 @@
 // The main window's handlers besides the filter: showing a chosen result, switching between the
 // pages, keys, dragging the frameless window, minimise, close and the rules link.
 
+#include "ui/main_window.h"
 #include "ui/platform.h"
 #include "ui/result_positions_model.h"
-#include "ui/umain.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/glyph_button.h"
@@ -24,62 +24,49 @@
 
 namespace tamvelor {
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Keys also travel up from controls that leave them unhandled; only the bound controls'
     // own keys count here.
-    const bool keyControl =
-        watched == RNEdit || watched == ChLB1 || watched == LB1 || watched == LoDescRE || watched == SysReqRE;
+    const bool keyControl = watched == m_searchEdit || watched == m_genreList || watched == m_resultList ||
+                            watched == m_descriptionBox || watched == m_requirementsBox;
     if (keyControl && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = keyEvent->key();
-        SG1KeyDown(key);
-        // A consumed key does nothing in the control itself.
-        if (key == 0) {
-            keyEvent->accept();
-            return true;
-        }
-        return false;
+        // A used-up key does nothing in the control itself.
+        if (!handleKey(static_cast<QKeyEvent*>(event)->key()))
+            return false;
+        event->accept();
+        return true;
     }
     // The links and the buttons answer Enter and Space themselves; Esc and F3 work there as in
     // the bound controls.
-    const bool pressable =
-        watched == Label15 || watched == RNLabel || watched == Label13 || watched == sbMinimize || watched == sbClose;
+    const bool pressable = watched == m_rulesLink || watched == m_titleLink || watched == m_backLink ||
+                           watched == m_minimizeButton || watched == m_closeButton;
     if (pressable && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = keyEvent->key();
-        if (key != Qt::Key_Escape && key != Qt::Key_F3)
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Escape && key != Qt::Key_F3) || !handleKey(key))
             return false;
-        SG1KeyDown(key);
-        if (key == 0) {
-            keyEvent->accept();
-            return true;
-        }
-        return false;
+        event->accept();
+        return true;
     }
-    if (watched == this || watched == Image1 || watched == Panel2 || watched == ShDescLabel || watched == Panel1)
+    if (watched == this || watched == m_banner || watched == m_searchPage || watched == m_summaryDescriptionLabel ||
+        watched == m_detailsPage)
         return handleDragEvent(static_cast<QWidget*>(watched), event);
     return QWidget::eventFilter(watched, event);
 }
 
 // Keys a focused control leaves unhandled travel up to the window as well; the window's own
 // handler serves only the keys that reach it while it holds the focus itself.
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (QApplication::focusWidget() != this) {
         event->ignore();
         return;
     }
-    int key = event->key();
-    SG1KeyDown(key);
-    if (key == 0)
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(handleKey(event->key()));
 }
 
 // A drag element answers only presses on its own surface. A press that a control beneath the
 // pointer did not take (a right click on a button, say) travels on to the parent in Qt, and must
 // not arm a drag there.
-bool TForm1::handleDragEvent(QWidget* element, QEvent* event) {
+bool MainWindow::handleDragEvent(QWidget* element, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
@@ -93,70 +80,73 @@ bool TForm1::handleDragEvent(QWidget* element, QEvent* event) {
             return false;
         m_dragPointerStart = m_dragPointer = mouse->globalPosition();
         m_dragWindowStart = pos();
-        FormMouseDown(mouse->button(), at.x(), at.y());
-        if (type == QEvent::MouseButtonDblClick && element == Panel1 && mouse->button() == Qt::LeftButton)
-            SG1DblClick();
+        startDrag(at);
+        if (type == QEvent::MouseButtonDblClick && element == m_detailsPage && mouse->button() == Qt::LeftButton)
+            toggleDetailsPage();
         break;
     case QEvent::MouseMove:
         m_dragPointer = mouse->globalPosition();
-        FormMouseMove(at.x(), at.y());
+        followDrag();
         break;
     default:
-        FormMouseUp();
+        endDrag();
         break;
     }
     mouse->accept();
     return true;
 }
 
-int TForm1::selectedLine() const {
-    const QModelIndexList selected = LB1->selectionModel()->selectedIndexes();
+int MainWindow::selectedLine() const {
+    const QModelIndexList selected = m_resultList->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TForm1::selectLineQuietly(int line) {
+void MainWindow::selectLineQuietly(int line) {
     const QScopedValueRollback quiet(m_programSelects, true);
-    LB1->selectionModel()->setCurrentIndex(m_resultPositions->index(line), QItemSelectionModel::ClearAndSelect);
+    m_resultList->selectionModel()->setCurrentIndex(m_resultPositions->index(line),
+                                                    QItemSelectionModel::ClearAndSelect);
 }
 
 // The page that opens takes the focus, on its title, so that a screen reader says what opened;
 // the covered search page leaves the Tab order and what assistive technology shows.
-void TForm1::enterDetailsPage() {
+void MainWindow::enterDetailsPage() {
     QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != this && !Panel1->isAncestorOf(focused))
+    if (focused && focused != this && !m_detailsPage->isAncestorOf(focused))
         m_focusBeforeDetails = focused;
-    RNLabel->setFocus(Qt::OtherFocusReason);
+    m_titleLink->setFocus(Qt::OtherFocusReason);
     coverSearchPage();
 }
 
 // While the details page is open the search page stays covered, unless F3 took the focus to the
 // search edit beneath it.
-void TForm1::coverSearchPage() {
+void MainWindow::coverSearchPage() {
     QWidget* focused = QApplication::focusWidget();
-    Panel2->setCovered(m_detailsShown && !(focused && Panel2->isAncestorOf(focused)));
+    m_searchPage->setCovered(m_detailsShown && !(focused && m_searchPage->isAncestorOf(focused)));
 }
 
 // The focus goes back to the control that had it before the page opened (the search edit when
 // there was none): hiding the page that holds it would otherwise leave it nowhere.
-void TForm1::hideDetailsPage() {
-    Panel2->setCovered(false);
+void MainWindow::hideDetailsPage() {
+    m_searchPage->setCovered(false);
     QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused == this || Panel1->isAncestorOf(focused)) {
-        QWidget* back = m_focusBeforeDetails ? m_focusBeforeDetails.data() : RNEdit;
+    if (!focused || focused == this || m_detailsPage->isAncestorOf(focused)) {
+        QWidget* back = m_focusBeforeDetails ? m_focusBeforeDetails.data() : m_searchEdit;
         if (!back->isVisibleTo(this) || !back->isEnabled())
-            back = RNEdit;
+            back = m_searchEdit;
         back->setFocus(Qt::OtherFocusReason);
     }
-    Panel1->hide();
+    m_detailsPage->hide();
 }
 
 // Tab walks the page that is shown, then the two buttons, and comes round again; the covered
 // page is left out.
-bool TForm1::focusNextPrevChild(bool next) {
+bool MainWindow::focusNextPrevChild(bool next) {
     coverSearchPage();
     const std::vector<QWidget*> cycle =
-        m_detailsShown ? std::vector<QWidget*>{RNLabel, Label13, LoDescRE, SysReqRE, sbMinimize, sbClose}
-                       : std::vector<QWidget*>{RNEdit, ChLB1, LB1, VendCB, Label15, sbMinimize, sbClose};
+        m_detailsShown ? std::vector<QWidget*>{m_titleLink,       m_backLink,       m_descriptionBox,
+                                               m_requirementsBox, m_minimizeButton, m_closeButton}
+                       : std::vector<QWidget*>{m_searchEdit, m_genreList,      m_resultList, m_publisherBox,
+                                               m_rulesLink,  m_minimizeButton, m_closeButton};
     const int count = static_cast<int>(cycle.size());
     QWidget* focused = QApplication::focusWidget();
     int at = -1;
@@ -168,7 +158,7 @@ bool TForm1::focusNextPrevChild(bool next) {
             at < 0 ? (next ? step - 1 : count - step) : ((at + (next ? step : -step)) % count + count) % count;
         QWidget* candidate = cycle[static_cast<std::size_t>(k)];
         if (!candidate->isVisibleTo(this) || !candidate->isEnabled() ||
-            (Panel2->isCovered() && Panel2->isAncestorOf(candidate)))
+            (m_searchPage->isCovered() && m_searchPage->isAncestorOf(candidate)))
             continue;
         candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         coverSearchPage();
@@ -177,64 +167,69 @@ bool TForm1::focusNextPrevChild(bool next) {
     return false;
 }
 
-void TForm1::LB1Click() {
+void MainWindow::showChosenLine() {
     const int line = selectedLine();
     if (line < 0)
         return;
     // Each line carries its own record: identifiers that share a numeric value never mix
     // (docs/decisions.md: "Each result line shows its own record").
-    ShowRecord(static_cast<std::int32_t>(m_resultPositions->positionAt(line)));
+    showRecord(static_cast<std::int32_t>(m_resultPositions->positionAt(line)));
 }
 
-void TForm1::SG1DblClick() {
+void MainWindow::toggleDetailsPage() {
     m_detailsShown = !m_detailsShown;
     if (m_detailsShown) {
-        Panel1->show();
-        PriceLbl->move(PriceLbl->x(), Label5->y());
-        VendLbl->move(VendLbl->x(), Label6->y());
-        CreatLbl->move(CreatLbl->x(), Label8->y());
+        m_detailsPage->show();
+        m_priceLabel->move(m_priceLabel->x(), m_priceHeading->y());
+        m_publisherLabel->move(m_publisherLabel->x(), m_publisherHeading->y());
+        m_creatorLabel->move(m_creatorLabel->x(), m_creatorHeading->y());
     } else {
         hideDetailsPage();
     }
     if (m_resultPositions->rowCount() > 0) {
         if (selectedLine() < 0)
             selectLineQuietly(0);
-        LB1Click();
+        showChosenLine();
     }
     // Once the page shows its record, so that the title is what a screen reader reads.
     if (m_detailsShown)
         enterDetailsPage();
 }
 
-void TForm1::SG1KeyDown(int& Key) {
+bool MainWindow::handleKey(int key) {
     // Shift, Ctrl and Alt are not looked at: Shift+Enter is Enter.
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         if (m_resultPositions->rowCount() > 0)
-            SG1DblClick();
-        Key = 0;
-    }
-    if (Key == Qt::Key_Escape) {
+            toggleDetailsPage();
+        return true;
+    case Qt::Key_Escape:
         hideDetailsPage();
         m_detailsShown = false;
-        Key = 0;
-    }
-    if (Key == Qt::Key_F3) {
-        Panel2->setCovered(false);
-        RNEdit->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_F3:
+        // The focus moves to the search edit, and the key still goes on to the control it came from.
+        m_searchPage->setCovered(false);
+        m_searchEdit->setFocus(Qt::ShortcutFocusReason);
+        return false;
+    default:
+        return false;
     }
 }
 
-void TForm1::FormMouseDown(Qt::MouseButton /*Button*/, int X, int Y) {
-    m_dragOrigin = QPoint(X, Y);
+// Any button arms the drag; only a held left button moves the window.
+void MainWindow::startDrag(QPoint at) {
+    m_dragOrigin = at;
     if (!isMaximized())
         m_dragActive = true;
 }
 
 // The window stands where the pointer's whole travel since the press puts it, rounded once. The
-// pointer's place on the element (X, Y) would do at 100 %, where the element moves with the window
+// pointer's place on the element would do at 100 %, where the element moves with the window
 // by whole pixels; at 150 % a screen pixel is two thirds of the window's unit, and adding up
 // rounded steps drifts by a pixel every few hundred. Nothing keeps the window on the screen.
-void TForm1::FormMouseMove(int /*X*/, int /*Y*/) {
+void MainWindow::followDrag() {
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_dragActive)
         return;
     const QPoint travel = (m_dragPointer - m_dragPointerStart).toPoint();
@@ -242,21 +237,21 @@ void TForm1::FormMouseMove(int /*X*/, int /*Y*/) {
     move(x(), m_dragWindowStart.y() + travel.y());
 }
 
-void TForm1::FormMouseUp() {
+void MainWindow::endDrag() {
     m_dragActive = false;
 }
 
-void TForm1::sbMinimizeClick() {
+void MainWindow::minimizeWindow() {
     showMinimized();
 }
 
 // Closing the main window ends the program; nothing is asked and nothing is saved.
-void TForm1::sbCloseClick() {
+void MainWindow::closeWindow() {
     close();
 }
 
 // A page that cannot be opened (no file, no viewer) is said so; one that opens comes to the front.
-void TForm1::Label15Click() {
+void MainWindow::openRulesPage() {
     if (!Platform::openDocument(m_paths.rulesPath)) {
         Platform::showError(QStringLiteral("Cannot open %1").arg(Platform::pathText(m_paths.rulesPath)));
         return;
@@ -266,14 +261,14 @@ void TForm1::Label15Click() {
 
 // The viewer's window would open behind a window that stays on top. The catalogue stops staying
 // on top until the user has left it and come back to it.
-void TForm1::stepBackForViewer() {
+void MainWindow::stepBackForViewer() {
     if (QWindow* shown = windowHandle())
         shown->setFlag(Qt::WindowStaysOnTopHint, false);
     m_steppedBack = true;
     m_leftForViewer = false;
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && m_steppedBack) {
         if (!isActiveWindow()) {
             m_leftForViewer = true;

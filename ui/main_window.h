@@ -38,38 +38,26 @@ class TypedTextComboBox;
 // coordinate rounded toward zero and never negative, so a small screen shows the top-left corner.
 QPoint firstWindowPosition(QSize screen, QSize window);
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Builds the window and runs its creation sequence; `progress` is the splash, if any, and is
     // used only while the catalogue loads within this constructor: the window keeps no pointer to it.
-    TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(const AppPaths& paths, LoadProgress* progress, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
     bool detailsShown() const { return m_detailsShown; }
     bool dragActive() const { return m_dragActive; }
     QPoint dragOrigin() const { return m_dragOrigin; }
 
-    // Fills the quick-info area and the details page from the record at `position`; a negative
-    // position blanks them, except the identifier, genre and disc count.
-    void ShowRecord(std::int32_t position);
+    // Fills the summary on the search page and the details page from the record at `position`; a
+    // negative position blanks them, except the identifier, genre and disc count.
+    void showRecord(std::int32_t position);
     // Runs the disc filter over the search controls and shows its results.
-    void ApplyFilter();
-
-    // Event handlers. None looks at which element raised its event.
-    void RNEditChange();
-    void SG1SelectCell(int column, std::size_t row);
-    void LB1Click();
-    void SG1DblClick();
-    // Setting `Key` to 0 consumes the key.
-    void SG1KeyDown(int& Key);
-    void FormMouseDown(Qt::MouseButton Button, int X, int Y);
-    void FormMouseMove(int X, int Y);
-    void FormMouseUp();
-    void sbMinimizeClick();
-    void sbCloseClick();
-    void Label15Click();
+    void applyFilter();
+    // Opens the details page on the chosen result, or goes back to the search page.
+    void toggleDetailsPage();
 
     void setVisible(bool visible) override;
 
@@ -80,7 +68,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The window as its definition builds it, region by region.
+    // The tables that lay the elements out and bind each one to its member.
+    struct Layout;
+
+    // The window built region by region.
     void createWindow();
     void createFrame();
     void createBanner();
@@ -92,7 +83,7 @@ private:
 
     // The creation sequence and its ten steps; only the constructor runs them, and only the
     // first step, loading, sees the progress.
-    void FormCreate(LoadProgress* progress);
+    void runCreationSequence(LoadProgress* progress);
     void loadCatalogueStep(LoadProgress* progress);
     void setClientSize();
     void stayOnTop();
@@ -103,8 +94,20 @@ private:
     void loadVocabularyFiles();
     void tickAllGenres();
     void runStartupFilter();
-    void LoadCatalogue(LoadProgress* progress);
-    void FillGrid();
+    void loadCatalogue(LoadProgress* progress);
+    void fillListing();
+
+    // What the user does. None looks at which element raised its event.
+    void showChosenLine();
+    // Enter, Esc and F3 in the search controls and on the details page; true when the key is
+    // used up there.
+    bool handleKey(int key);
+    void startDrag(QPoint at);
+    void followDrag();
+    void endDrag();
+    void minimizeWindow();
+    void closeWindow();
+    void openRulesPage();
 
     void setGenreItems(ItemList items);
     void setPublisherItems(const ItemList& items);
@@ -120,7 +123,7 @@ private:
 
     AppPaths m_paths;
     Catalogue m_catalogue;
-    Listing SG1;
+    Listing m_listing;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
     // The genre items upper-cased, one per item.
@@ -146,37 +149,38 @@ private:
     QPointer<QWidget> m_focusBeforeDetails;
     FocusMark* m_focusMark = nullptr;
 
-    // The window's elements that the program works with, under the names of its definition.
-    PictureWidget* Image1 = nullptr;
-    GlyphButton* sbMinimize = nullptr;
-    GlyphButton* sbClose = nullptr;
-    PageWidget* Panel2 = nullptr;
-    PageWidget* Panel1 = nullptr;
+    // The elements the program works with; docs/elements.md gives each one's objectName.
+    PictureWidget* m_banner = nullptr;
+    GlyphButton* m_minimizeButton = nullptr;
+    GlyphButton* m_closeButton = nullptr;
+    PageWidget* m_searchPage = nullptr;
+    PageWidget* m_detailsPage = nullptr;
 
-    CaptionLabel* RFullNLabel = nullptr;
-    CaptionLabel* ShDescLabel = nullptr;
-    CaptionLabel* PriceLbl2 = nullptr;
-    CaptionLabel* Label15 = nullptr;
-    CaptionLabel* IDLbl2 = nullptr;
-    CaptionLabel* GnrCntLbl = nullptr;
-    QLineEdit* RNEdit = nullptr;
-    GenreCheckList* ChLB1 = nullptr;
-    TypedTextComboBox* VendCB = nullptr;
-    ResultListView* LB1 = nullptr;
+    CaptionLabel* m_publisherCaption = nullptr;
+    CaptionLabel* m_summaryTitleLabel = nullptr;
+    CaptionLabel* m_summaryDescriptionLabel = nullptr;
+    CaptionLabel* m_summaryPriceLabel = nullptr;
+    CaptionLabel* m_rulesLink = nullptr;
+    CaptionLabel* m_summaryStockIdLabel = nullptr;
+    CaptionLabel* m_resultCountLabel = nullptr;
+    QLineEdit* m_searchEdit = nullptr;
+    GenreCheckList* m_genreList = nullptr;
+    TypedTextComboBox* m_publisherBox = nullptr;
+    ResultListView* m_resultList = nullptr;
 
-    CaptionLabel* Label5 = nullptr;
-    CaptionLabel* Label6 = nullptr;
-    CaptionLabel* Label8 = nullptr;
-    CaptionLabel* RNLabel = nullptr;
-    CaptionLabel* CreatLbl = nullptr;
-    CaptionLabel* PriceLbl = nullptr;
-    CaptionLabel* VendLbl = nullptr;
-    CaptionLabel* GenreLbl = nullptr;
-    CaptionLabel* NOCDLbl = nullptr;
-    CaptionLabel* Label13 = nullptr;
-    CaptionLabel* IDLbl = nullptr;
-    QTextEdit* LoDescRE = nullptr;
-    QTextEdit* SysReqRE = nullptr;
+    CaptionLabel* m_priceHeading = nullptr;
+    CaptionLabel* m_publisherHeading = nullptr;
+    CaptionLabel* m_creatorHeading = nullptr;
+    CaptionLabel* m_titleLink = nullptr;
+    CaptionLabel* m_creatorLabel = nullptr;
+    CaptionLabel* m_priceLabel = nullptr;
+    CaptionLabel* m_publisherLabel = nullptr;
+    CaptionLabel* m_genreLabel = nullptr;
+    CaptionLabel* m_discCountLabel = nullptr;
+    CaptionLabel* m_backLink = nullptr;
+    CaptionLabel* m_stockIdLabel = nullptr;
+    QTextEdit* m_descriptionBox = nullptr;
+    QTextEdit* m_requirementsBox = nullptr;
 };
 
 } // namespace tamvelor

@@ -1,4 +1,4 @@
-#include "ui/umain.h"
+#include "ui/main_window.h"
 
 #include "catalogue/fields.h"
 #include "catalogue/record_fields.h"
@@ -45,7 +45,7 @@ QPoint firstWindowPosition(QSize screen, QSize window) {
     return {std::max(left, 0), std::max(top, 0)};
 }
 
-TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
+MainWindow::MainWindow(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_paths(paths) {
     // Assistive technology sees an element through the first interface asked of it, which any
@@ -61,12 +61,12 @@ TForm1::TForm1(const AppPaths& paths, LoadProgress* progress, QWidget* parent)
     setFocusOrder();
     describeElements();
     wireEvents();
-    FormCreate(progress);
+    runCreationSequence(progress);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::FormCreate(LoadProgress* progress) {
+void MainWindow::runCreationSequence(LoadProgress* progress) {
     // A step that fails shows its error and ends the sequence; the window still opens with
     // what the steps before it set up.
     const auto succeeds = [](auto&& step) {
@@ -81,17 +81,17 @@ void TForm1::FormCreate(LoadProgress* progress) {
     // 1. the catalogue and the listing, with the progress handed in
     if (!succeeds([&] { loadCatalogueStep(progress); }))
         return;
-    using Step = void (TForm1::*)();
+    using Step = void (MainWindow::*)();
     static constexpr Step kSteps[] = {
-        &TForm1::setClientSize,       // 2. 800 × 600
-        &TForm1::stayOnTop,           // 3. always on top
-        &TForm1::removeTitleBar,      // 4. no title bar
-        &TForm1::setWindowFontSize,   // 5. 8 pt
-        &TForm1::createKeyLists,      // 6. m_genreKeys from the built-in genres, m_resultPositions empty
-        &TForm1::placeDetailsPage,    // 7. Panel1 over Panel2
-        &TForm1::loadVocabularyFiles, // 8. genre.txt, then vendor.txt
-        &TForm1::tickAllGenres,       // 9. raises no check event
-        &TForm1::runStartupFilter,    // 10. the filter with the publisher preset
+        &MainWindow::setClientSize,       // 2. 800 × 600
+        &MainWindow::stayOnTop,           // 3. always on top
+        &MainWindow::removeTitleBar,      // 4. no title bar
+        &MainWindow::setWindowFontSize,   // 5. 8 pt
+        &MainWindow::createKeyLists,      // 6. m_genreKeys from the built-in genres, m_resultPositions empty
+        &MainWindow::placeDetailsPage,    // 7. m_detailsPage over m_searchPage
+        &MainWindow::loadVocabularyFiles, // 8. genre.txt, then vendor.txt
+        &MainWindow::tickAllGenres,       // 9. raises no check event
+        &MainWindow::runStartupFilter,    // 10. the filter with the publisher preset
     };
     for (Step step : kSteps)
         if (!succeeds([&] { (this->*step)(); }))
@@ -102,9 +102,9 @@ void TForm1::FormCreate(LoadProgress* progress) {
 // so that every later step and handler has a catalogue to work on. One too large for the memory
 // there is goes the same way, with a box in the program's own words. (docs/decisions.md: "An
 // unreadable catalogue is reported, then the window opens empty".)
-void TForm1::loadCatalogueStep(LoadProgress* progress) {
+void MainWindow::loadCatalogueStep(LoadProgress* progress) {
     try {
-        LoadCatalogue(progress);
+        loadCatalogue(progress);
         return;
     } catch (const CatalogueError& error) {
         Platform::showError(Platform::pathText(error.what()));
@@ -113,37 +113,37 @@ void TForm1::loadCatalogueStep(LoadProgress* progress) {
     }
     m_filter.reset();
     m_catalogue = Catalogue();
-    FillGrid();
+    fillListing();
 }
 
-void TForm1::setClientSize() {
+void MainWindow::setClientSize() {
     resize(800, 600);
 }
 
-void TForm1::stayOnTop() {
+void MainWindow::stayOnTop() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-void TForm1::removeTitleBar() {
+void MainWindow::removeTitleBar() {
     setWindowFlag(Qt::FramelessWindowHint, true);
 }
 
-void TForm1::setWindowFontSize() {
+void MainWindow::setWindowFontSize() {
     QFont font = this->font();
     font.setPixelSize(11); // 8 pt at 96 dots per inch
     setFont(font);
 }
 
-void TForm1::createKeyLists() {
+void MainWindow::createKeyLists() {
     m_genreKeys = makeGenreKeys(m_genreItems);
     m_resultPositions->setPositions(nullptr);
 }
 
-void TForm1::placeDetailsPage() {
-    Panel1->move(2, 66);
+void MainWindow::placeDetailsPage() {
+    m_detailsPage->move(2, 66);
 }
 
-void TForm1::loadVocabularyFiles() {
+void MainWindow::loadVocabularyFiles() {
     if (auto genres = loadGenreFile(m_paths.appDir + "genre.txt")) {
         setGenreItems(std::move(*genres));
         m_genreKeys = makeGenreKeys(m_genreItems);
@@ -152,97 +152,95 @@ void TForm1::loadVocabularyFiles() {
         setPublisherItems(*publishers);
 }
 
-void TForm1::tickAllGenres() {
-    ChLB1->setChecked(0, true);
+void MainWindow::tickAllGenres() {
+    m_genreList->setChecked(0, true);
 }
 
-void TForm1::runStartupFilter() {
+void MainWindow::runStartupFilter() {
     m_startupPreset = true;
-    ApplyFilter();
+    applyFilter();
     m_startupPreset = false;
 }
 
 // The new items come unticked.
-void TForm1::setGenreItems(ItemList items) {
+void MainWindow::setGenreItems(ItemList items) {
     m_genreItems = std::move(items);
-    ChLB1->setItems(displayTexts(m_genreItems));
+    m_genreList->setItems(displayTexts(m_genreItems));
 }
 
 // The text field keeps what it shows; no item becomes the chosen one.
 // Each item keeps its own bytes beside its text, since not every byte survives the trip through
 // text and back (0x98 has no character).
-void TForm1::setPublisherItems(const ItemList& items) {
-    const QString text = VendCB->currentText();
-    VendCB->clear();
+void MainWindow::setPublisherItems(const ItemList& items) {
+    const QString text = m_publisherBox->currentText();
+    m_publisherBox->clear();
     for (const std::string& item : items)
-        VendCB->addItem(displayText(item), QByteArray::fromStdString(item));
-    VendCB->setCurrentIndex(-1);
-    VendCB->setEditText(text);
+        m_publisherBox->addItem(displayText(item), QByteArray::fromStdString(item));
+    m_publisherBox->setCurrentIndex(-1);
+    m_publisherBox->setEditText(text);
 }
 
 // The chosen item's bytes while the box shows it as chosen; text the user typed goes through the
 // code page.
-std::optional<std::string> TForm1::publisherText() const {
-    const int chosen = VendCB->currentIndex();
-    if (chosen >= 0 && VendCB->itemText(chosen) == VendCB->currentText())
-        return VendCB->itemData(chosen).toByteArray().toStdString();
-    return catalogueText(VendCB->currentText());
+std::optional<std::string> MainWindow::publisherText() const {
+    const int chosen = m_publisherBox->currentIndex();
+    if (chosen >= 0 && m_publisherBox->itemText(chosen) == m_publisherBox->currentText())
+        return m_publisherBox->itemData(chosen).toByteArray().toStdString();
+    return catalogueText(m_publisherBox->currentText());
 }
 
-void TForm1::LoadCatalogue(LoadProgress* progress) {
+void MainWindow::loadCatalogue(LoadProgress* progress) {
     m_detailsShown = false;
     m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, progress);
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
-    FillGrid();
+    fillListing();
 }
 
-void TForm1::FillGrid() {
+void MainWindow::fillListing() {
     // Every result line carries its record's position, so the window never looks a record up by
     // its identifier: the index that filling the listing builds is not kept.
     IdIndex unusedIndex;
-    fillGrid(m_catalogue, SG1, unusedIndex);
+    fillGrid(m_catalogue, m_listing, unusedIndex);
 }
 
-const DiscFilter& TForm1::filter() {
+const DiscFilter& MainWindow::filter() {
     // Prepared once for the catalogue, which never changes after loading.
     if (!m_filter)
         m_filter = std::make_unique<DiscFilter>(m_catalogue);
     return *m_filter;
 }
 
-void TForm1::ApplyFilter() {
+void MainWindow::applyFilter() {
     FilterQuery query;
     query.publisher = publisherText();
-    query.text = catalogueText(RNEdit->text());
-    query.genreTicked = ChLB1->checkStates();
+    query.text = catalogueText(m_searchEdit->text());
+    query.genreTicked = m_genreList->checkStates();
     query.startupPreset = m_startupPreset;
     // The listing's notifications during the run show a record on the details page.
-    SharedPositions found = filter().run(query, m_genreKeys, SG1);
+    SharedPositions found = filter().run(query, m_genreKeys, m_listing);
     const std::size_t count = found->size();
 
-    for (CaptionLabel* label : {ShDescLabel, RFullNLabel, PriceLbl2, IDLbl2})
+    for (CaptionLabel* label :
+         {m_summaryDescriptionLabel, m_summaryTitleLabel, m_summaryPriceLabel, m_summaryStockIdLabel})
         label->setCaption(kBlank);
-    // All lines at once: the model's reset drops the selection without a word, so no LB1Click
+    // All lines at once: the model's reset drops the selection without a word, so no showChosenLine
     // runs, and only the scroll position needs taking back to the first line.
     m_resultPositions->setPositions(std::move(found));
-    LB1->scrollToTop();
+    m_resultList->scrollToTop();
     const QString counted = QString::fromUtf8("Найдено дисков: ") + QString::number(count);
-    GnrCntLbl->setCaption(counted);
+    m_resultCountLabel->setCaption(counted);
     // Said aloud by a screen reader: the list's description, and an alert from the count.
-    LB1->setAccessibleDescription(counted);
-    Platform::announce(GnrCntLbl, counted);
+    m_resultList->setAccessibleDescription(counted);
+    Platform::announce(m_resultCountLabel, counted);
 }
 
-void TForm1::RNEditChange() {
-    ApplyFilter();
-}
-
-void TForm1::ShowRecord(std::int32_t position) {
+void MainWindow::showRecord(std::int32_t position) {
     if (position < 0 || static_cast<std::uint32_t>(position) >= m_catalogue.recordCount()) {
-        LoDescRE->setPlainText(kBlank);
-        SysReqRE->setPlainText(kBlank);
-        for (CaptionLabel* label : {VendLbl, PriceLbl, PriceLbl2, ShDescLabel, RFullNLabel, RNLabel, CreatLbl})
+        m_descriptionBox->setPlainText(kBlank);
+        m_requirementsBox->setPlainText(kBlank);
+        for (CaptionLabel* label : {m_publisherLabel, m_priceLabel, m_summaryPriceLabel, m_summaryDescriptionLabel,
+                                    m_summaryTitleLabel, m_titleLink, m_creatorLabel})
             label->setCaption(kBlank);
         return;
     }
@@ -254,32 +252,25 @@ void TForm1::ShowRecord(std::int32_t position) {
     const QString price = field(Price) + QString::fromUtf8(" руб.");
     const QString stockId = field(StockId);
     const QString rusName = field(RusName);
-    LoDescRE->setPlainText(field(LongDesc));
-    SysReqRE->setPlainText(field(SysReq));
-    VendLbl->setCaption(field(Vendor));
-    PriceLbl->setCaption(price);
-    PriceLbl2->setCaption(QString::fromUtf8("Цена: ") + price);
-    IDLbl->setCaption(stockId);
-    IDLbl2->setCaption(QString::fromUtf8("ID на складе: ") + stockId);
-    ShDescLabel->setCaption(field(ShortDesc));
-    RFullNLabel->setCaption(rusName);
+    m_descriptionBox->setPlainText(field(LongDesc));
+    m_requirementsBox->setPlainText(field(SysReq));
+    m_publisherLabel->setCaption(field(Vendor));
+    m_priceLabel->setCaption(price);
+    m_summaryPriceLabel->setCaption(QString::fromUtf8("Цена: ") + price);
+    m_stockIdLabel->setCaption(stockId);
+    m_summaryStockIdLabel->setCaption(QString::fromUtf8("ID на складе: ") + stockId);
+    m_summaryDescriptionLabel->setCaption(field(ShortDesc));
+    m_summaryTitleLabel->setCaption(rusName);
     QString title = rusName;
     if (!fields[EngName].empty())
         title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");
-    RNLabel->setCaption(title);
-    CreatLbl->setCaption(field(Creator));
-    GenreLbl->setCaption(field(Genre));
-    NOCDLbl->setCaption(field(NumCD));
+    m_titleLink->setCaption(title);
+    m_creatorLabel->setCaption(field(Creator));
+    m_genreLabel->setCaption(field(Genre));
+    m_discCountLabel->setCaption(field(NumCD));
 }
 
-// Row 1 names its record by position, so a record whose identifier shares its value with an
-// earlier one still shows itself; a row that a run without results cleared names none.
-void TForm1::SG1SelectCell(int /*column*/, std::size_t row) {
-    const auto position = SG1.rowPosition(row);
-    ShowRecord(position ? static_cast<std::int32_t>(*position) : -1);
-}
-
-void TForm1::setVisible(bool visible) {
+void MainWindow::setVisible(bool visible) {
     if (visible && !m_placed && isWindow()) {
         m_placed = true;
         const QRect screenArea = screen()->geometry();
