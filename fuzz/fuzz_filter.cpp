@@ -1,12 +1,10 @@
 // A random query against a random small catalogue. Checks the filter's results against its rule
-// read record by record, the listing a run leaves behind, and every search kernel the processor
-// runs against the plain search.
+// read record by record, the results of runs typed on and back, and every search kernel the
+// processor runs against the plain search.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
-#include "catalogue/listing.h"
-#include "catalogue/stock_id.h"
 #include "fuzz_check.h"
 #include "search/disc_filter.h"
 #include "search/substring_search.h"
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes += '\n';
     }
     const Catalogue catalogue = Catalogue::fromBytes(bytes);
-    const DiscFilter filter(catalogue);
+    DiscFilter filter(catalogue);
 
     // The rule read one record at a time, against which the packed scan is checked.
     const auto expectedFor = [&](const FilterQuery& asked) {
@@ -103,23 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint32_t> expected = expectedFor(query);
     CHECK(filter.matches(query, keys) == expected);
 
-    Listing listing;
-    IdIndex index;
-    fillGrid(catalogue, listing, index);
-    CHECK(*filter.run(query, keys, listing) == expected);
-    CHECK(listing.rowCount() == (expected.empty() ? 2 : expected.size() + 1));
-    for (std::size_t k = 0; k < expected.size(); ++k)
-        CHECK(listing.rowPosition(k + 1) == expected[k]);
-    if (expected.empty())
-        CHECK(!listing.rowPosition(1));
+    CHECK(*filter.run(query, keys) == expected);
 
     // Typing on: a longer text searches what the shorter one found, and the shorter one comes
     // back remembered.
     if (query.text) {
         FilterQuery longer = query;
         *longer.text += makeText(input, 2);
-        CHECK(*filter.run(longer, keys, listing) == expectedFor(longer));
-        CHECK(*filter.run(query, keys, listing) == expected);
+        CHECK(*filter.run(longer, keys) == expectedFor(longer));
+        CHECK(*filter.run(query, keys) == expected);
     }
 
     // The catalogue's text is long enough for the vector paths; the needle may be longer than

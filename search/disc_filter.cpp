@@ -142,8 +142,7 @@ Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::s
     return results;
 }
 
-SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
-                                              const std::vector<std::string>& genreKeys) const {
+SharedPositions DiscFilter::run(const FilterQuery& query, const std::vector<std::string>& genreKeys) {
     if (!query.text)
         return std::make_shared<const Positions>(matches(query, genreKeys));
     FilterQuery others = query;
@@ -181,24 +180,6 @@ SharedPositions DiscFilter::rememberedMatches(const FilterQuery& query,
     if (m_chain.size() == kRememberedTexts)
         m_chain.erase(m_chain.begin());
     m_chain.push_back({std::move(key), results});
-    return results;
-}
-
-SharedPositions DiscFilter::run(const FilterQuery& query, const std::vector<std::string>& genreKeys,
-                                Listing& listing) const {
-    // The first setting shows the record that the previous run left in row 1; the last one,
-    // after the rows are written, shows this run's first result.
-    listing.setRowCount(std::size_t{m_vendor.recordCount()} + 1);
-    SharedPositions results = rememberedMatches(query, genreKeys);
-    if (!results->empty()) {
-        const std::size_t count = results->size();
-        listing.writeRows(results);
-        listing.setRowCount(count + 1);
-    } else {
-        // Cleared only after the notification, which therefore still names the earlier row 1.
-        listing.setRowCount(2);
-        listing.clearRow(1);
-    }
     return results;
 }
 
@@ -254,15 +235,6 @@ std::vector<std::uint32_t> titlePositions(const Catalogue& catalogue, const std:
     for (std::size_t k = 0; k < records.size(); ++k)
         positions[k] = total += counts[k];
     return positions;
-}
-
-std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position) {
-    return resultLineOfRecord(catalogue, catalogue.recordAt(position));
-}
-
-std::string_view resultLineOfRecord(const Catalogue& catalogue, std::uint32_t record) {
-    const std::string_view rusName = catalogue.field(record, RusName);
-    return rusName.empty() ? catalogue.field(record, EngName) : rusName;
 }
 
 } // namespace tamvelor

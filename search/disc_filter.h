@@ -6,16 +6,21 @@
 // run it.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/listing.h"
 #include "search/packed_fields.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamvelor {
+
+// Catalogue positions in title order, shared by whoever shows them, so that a million results
+// are never copied.
+using Positions = std::vector<std::uint32_t>;
+using SharedPositions = std::shared_ptr<const Positions>;
 
 // The two publisher texts that mean "no publisher criterion", compared byte for byte.
 std::string_view allPublishersText();   // "Все издатели"
@@ -86,15 +91,13 @@ public:
     // Positions of the records that pass all three criteria, in title order.
     Positions matches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
 
-    // One run with the listing protocol: row count N + 1 first, the results written to their
-    // rows, then row count K + 1 (or 2 and a cleared row 1 when nothing matched). Runs that
-    // differ only in their search text remember their results: a text that holds an earlier one
-    // searches only that one's results, and an earlier text comes back without a search.
-    SharedPositions run(const FilterQuery& query, const std::vector<std::string>& genreKeys, Listing& listing) const;
+    // The same positions as matches(), for one run of a search that the user types on. Runs
+    // that differ only in their search text remember their results: a text that holds an
+    // earlier one searches only that one's results, and an earlier text comes back without a
+    // search.
+    SharedPositions run(const FilterQuery& query, const std::vector<std::string>& genreKeys);
 
 private:
-    SharedPositions rememberedMatches(const FilterQuery& query, const std::vector<std::string>& genreKeys) const;
-
     // The searched fields, each criterion's own, as the catalogue prepared them.
     PackedFields m_text;   // RusName, EngName, LongDesc, Creator
     PackedFields m_vendor; // Vendor
@@ -106,9 +109,9 @@ private:
         std::string key; // the search text upper-cased
         SharedPositions results;
     };
-    mutable FilterQuery m_chainQuery; // its text left out
-    mutable std::vector<std::string> m_chainKeys;
-    mutable std::vector<Remembered> m_chain;
+    FilterQuery m_chainQuery; // its text left out
+    std::vector<std::string> m_chainKeys;
+    std::vector<Remembered> m_chain;
 };
 
 // The command line's one-shot search: every record read once against the rule, on every core,
@@ -118,10 +121,5 @@ std::vector<std::uint32_t> findRecordsOnce(const Catalogue& catalogue, const Fil
 
 // The positions in the title order of all records that `records` (in title order) would have.
 std::vector<std::uint32_t> titlePositions(const Catalogue& catalogue, const std::vector<std::uint32_t>& records);
-
-// The text of a result line: RusName, or EngName when RusName is empty; of the record at a
-// position, or of a record by its number.
-std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position);
-std::string_view resultLineOfRecord(const Catalogue& catalogue, std::uint32_t record);
 
 } // namespace tamvelor

@@ -2,7 +2,6 @@
 
 #include "catalogue/fields.h"
 #include "catalogue/record_fields.h"
-#include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
@@ -52,7 +51,7 @@ MainWindow::MainWindow(const AppPaths& paths, LoadProgress* progress, QWidget* p
     // change of a caption already asks for: the window's own interfaces come before any element.
     installAccessibleFactory();
     // The elements exist before the creation sequence runs: loading the catalogue already
-    // shows a record through the listing's notification.
+    // blanks the record it shows.
     createWindow();
     createFrame();
     createBanner();
@@ -78,7 +77,7 @@ void MainWindow::runCreationSequence(LoadProgress* progress) {
             return false;
         }
     };
-    // 1. the catalogue and the listing, with the progress handed in
+    // 1. the catalogue, with the progress handed in
     if (!succeeds([&] { loadCatalogueStep(progress); }))
         return;
     using Step = void (MainWindow::*)();
@@ -113,7 +112,8 @@ void MainWindow::loadCatalogueStep(LoadProgress* progress) {
     }
     m_filter.reset();
     m_catalogue = Catalogue();
-    fillListing();
+    if (const auto shown = m_leadingRecord.afterLoading(0))
+        showRecord(*shown);
 }
 
 void MainWindow::setClientSize() {
@@ -194,17 +194,11 @@ void MainWindow::loadCatalogue(LoadProgress* progress) {
     m_filter.reset();
     m_catalogue = Catalogue::load(m_paths.catalogPath, progress);
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
-    fillListing();
+    if (const auto shown = m_leadingRecord.afterLoading(m_catalogue.recordCount()))
+        showRecord(*shown);
 }
 
-void MainWindow::fillListing() {
-    // Every result line carries its record's position, so the window never looks a record up by
-    // its identifier: the index that filling the listing builds is not kept.
-    IdIndex unusedIndex;
-    fillGrid(m_catalogue, m_listing, unusedIndex);
-}
-
-const DiscFilter& MainWindow::filter() {
+DiscFilter& MainWindow::filter() {
     // Prepared once for the catalogue, which never changes after loading.
     if (!m_filter)
         m_filter = std::make_unique<DiscFilter>(m_catalogue);
@@ -217,9 +211,12 @@ void MainWindow::applyFilter() {
     query.text = catalogueText(m_searchEdit->text());
     query.genreTicked = m_genreList->checkStates();
     query.startupPreset = m_startupPreset;
-    // The listing's notifications during the run show a record on the details page.
-    SharedPositions found = filter().run(query, m_genreKeys, m_listing);
+    SharedPositions found = filter().run(query, m_genreKeys);
     const std::size_t count = found->size();
+    // The run ends with the summary blank, so its record goes to the details page alone, and
+    // each caption is set once.
+    if (const auto shown = m_leadingRecord.afterRun(*found, m_catalogue.recordCount()))
+        presentRecord(*shown, false);
 
     for (CaptionLabel* label :
          {m_summaryDescriptionLabel, m_summaryTitleLabel, m_summaryPriceLabel, m_summaryStockIdLabel})
@@ -236,12 +233,21 @@ void MainWindow::applyFilter() {
 }
 
 void MainWindow::showRecord(std::int32_t position) {
+    presentRecord(position, true);
+}
+
+// Without the summary, its captions keep their texts: a run blanks them itself, once.
+void MainWindow::presentRecord(std::int32_t position, bool withSummary) {
     if (position < 0 || static_cast<std::uint32_t>(position) >= m_catalogue.recordCount()) {
         m_descriptionBox->setPlainText(kBlank);
         m_requirementsBox->setPlainText(kBlank);
-        for (CaptionLabel* label : {m_publisherLabel, m_priceLabel, m_summaryPriceLabel, m_summaryDescriptionLabel,
-                                    m_summaryTitleLabel, m_titleLink, m_creatorLabel})
-            label->setCaption(kBlank);
+        m_publisherLabel->setCaption(kBlank);
+        m_priceLabel->setCaption(kBlank);
+        if (withSummary)
+            for (CaptionLabel* label : {m_summaryPriceLabel, m_summaryDescriptionLabel, m_summaryTitleLabel})
+                label->setCaption(kBlank);
+        m_titleLink->setCaption(kBlank);
+        m_creatorLabel->setCaption(kBlank);
         return;
     }
     // One split of the record's line gives every field: a line of megabytes is crossed once.
@@ -256,11 +262,13 @@ void MainWindow::showRecord(std::int32_t position) {
     m_requirementsBox->setPlainText(field(SysReq));
     m_publisherLabel->setCaption(field(Vendor));
     m_priceLabel->setCaption(price);
-    m_summaryPriceLabel->setCaption(QString::fromUtf8("Цена: ") + price);
     m_stockIdLabel->setCaption(stockId);
-    m_summaryStockIdLabel->setCaption(QString::fromUtf8("ID на складе: ") + stockId);
-    m_summaryDescriptionLabel->setCaption(field(ShortDesc));
-    m_summaryTitleLabel->setCaption(rusName);
+    if (withSummary) {
+        m_summaryPriceLabel->setCaption(QString::fromUtf8("Цена: ") + price);
+        m_summaryStockIdLabel->setCaption(QString::fromUtf8("ID на складе: ") + stockId);
+        m_summaryDescriptionLabel->setCaption(field(ShortDesc));
+        m_summaryTitleLabel->setCaption(rusName);
+    }
     QString title = rusName;
     if (!fields[EngName].empty())
         title += QStringLiteral(" (") + field(EngName) + QStringLiteral(")");

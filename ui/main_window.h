@@ -4,8 +4,8 @@
 
 #include "app_paths.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/listing.h"
 #include "search/vocabulary.h"
+#include "ui/leading_record.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -95,7 +95,7 @@ private:
     void tickAllGenres();
     void runStartupFilter();
     void loadCatalogue(LoadProgress* progress);
-    void fillListing();
+    void presentRecord(std::int32_t position, bool withSummary);
 
     // What the user does. None looks at which element raised its event.
     void showChosenLine();
@@ -112,7 +112,7 @@ private:
     void setGenreItems(ItemList items);
     void setPublisherItems(const ItemList& items);
     std::optional<std::string> publisherText() const;
-    const DiscFilter& filter();
+    DiscFilter& filter();
     int selectedLine() const;
     void selectLineQuietly(int line);
     void enterDetailsPage();
@@ -123,7 +123,8 @@ private:
 
     AppPaths m_paths;
     Catalogue m_catalogue;
-    Listing m_listing;
+    // Which record the details follow from run to run.
+    LeadingRecord m_leadingRecord;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
     // The genre items upper-cased, one per item.

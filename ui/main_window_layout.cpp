@@ -445,14 +445,6 @@ void MainWindow::describeElements() {
 }
 
 void MainWindow::wireEvents() {
-    // The listing announces its row 1 from inside every change of its row count, loading included.
-    // Row 1 names its record by position, so a record whose identifier shares its value with an
-    // earlier one still shows itself; a row that a run without results cleared names none.
-    m_listing.onSelectCell([this](int /*column*/, std::size_t row) {
-        const auto position = m_listing.rowPosition(row);
-        showRecord(position ? static_cast<std::int32_t>(*position) : -1);
-    });
-
     // Every change of the search text, every publisher typed or chosen and every genre ticked
     // by the user runs the filter; what the program sets itself runs nothing.
     connect(m_searchEdit, &QLineEdit::textChanged, this, &MainWindow::applyFilter);

@@ -1,9 +1,19 @@
 #include "ui/result_positions_model.h"
 
-#include "search/disc_filter.h"
+#include "catalogue/fields.h"
 #include "ui/edge_text.h"
 
 namespace tamvelor {
+namespace {
+
+// A result line shows the Russian title, or the English one when the record has none.
+std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position) {
+    const std::uint32_t record = catalogue.recordAt(position);
+    const std::string_view rusName = catalogue.field(record, RusName);
+    return rusName.empty() ? catalogue.field(record, EngName) : rusName;
+}
+
+} // namespace
 
 ResultPositionsModel::ResultPositionsModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractListModel(parent)

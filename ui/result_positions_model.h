@@ -4,7 +4,7 @@
 // is decoded only when the list paints it, so a million results cost one vector of positions.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/listing.h"
+#include "search/disc_filter.h"
 
 #include <QAbstractListModel>
 

@@ -1,6 +1,5 @@
 #include "catalogue/cp1251.h"
-#include "catalogue/listing.h"
-#include "catalogue/stock_id.h"
+#include "catalogue/fields.h"
 #include "search/disc_filter.h"
 #include "search/vocabulary.h"
 #include "test_support.h"
@@ -50,10 +49,13 @@ void PrintTo(const FilterCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Each result's title as its line in the window shows it: the English one when there is no other.
 std::vector<std::string> linesOf(const Catalogue& catalogue, const std::vector<std::uint32_t>& positions) {
     std::vector<std::string> lines;
-    for (const auto position : positions)
-        lines.push_back(cp1251ToUtf8(resultLine(catalogue, position)));
+    for (const auto position : positions) {
+        const std::string_view rusName = catalogue.fieldAt(position, RusName);
+        lines.push_back(cp1251ToUtf8(rusName.empty() ? catalogue.fieldAt(position, EngName) : rusName));
+    }
     return lines;
 }
 
@@ -144,49 +146,6 @@ TEST(DiscFilter, UnencodableTextMatchesNothing) {
     EXPECT_EQ(filter.matches({cp("бука ?"), std::string(), allGenres}, keys).size(), 1u);
 }
 
-// Runs drive the listing: N + 1 rows first, each change of row count announcing row 1 as it
-// stands, and row 1 cleared only after a run without results has announced it.
-TEST(DiscFilter, RunsDriveTheListingNotifications) {
-    const auto catalogue = Catalogue::fromBytes(recordLine({"", "10", "A", "", "", "", "", "", "", "", "x", "", ""}) +
-                                                recordLine({"", "20", "B", "", "", "", "", "", "", "", "y", "", ""}) +
-                                                recordLine({"", "30", "C", "", "", "", "", "", "", "", "y", "", ""}));
-    Listing listing;
-    IdIndex index;
-    std::vector<std::string> events;
-    listing.onSelectCell([&](int column, std::size_t row) {
-        events.push_back(std::to_string(listing.rowCount()) + ":" + std::string(listing.cell(row, column)));
-    });
-    fillGrid(catalogue, listing, index);
-    const DiscFilter filter(catalogue);
-    const auto keys = makeGenreKeys(builtinGenres());
-    std::vector<bool> allGenres(keys.size(), false);
-    allGenres[0] = true;
-
-    struct Step {
-        std::string publisher;
-        std::vector<std::string> events; // row count : StockId in row 1, at each notification
-        std::vector<std::string> rows;   // StockIds of the rows after the run
-    };
-    const std::vector<Step> steps = {
-        {std::string(allPublishersText()), {}, {"10", "20", "30"}}, // K = N: no change, no notification
-        {"y", {"3:20"}, {"20", "30"}},                              // K = 2
-        {"x", {"4:20", "2:10"}, {"10"}},                            // K = 1, row 1 of the run before first
-        {"z", {"4:10", "2:10"}, {""}},                              // K = 0: announced, then cleared
-        {"y", {"4:", "3:20"}, {"20", "30"}},                        // the cleared row announced
-        {std::string(allPublishersText()), {"4:20"}, {"10", "20", "30"}},
-    };
-    for (std::size_t s = 0; s < steps.size(); ++s) {
-        SCOPED_TRACE("step " + std::to_string(s));
-        events.clear();
-        filter.run({steps[s].publisher, std::string(), allGenres}, keys, listing);
-        EXPECT_EQ(events, steps[s].events);
-        std::vector<std::string> rows;
-        for (std::size_t row = 1; row < listing.rowCount(); ++row)
-            rows.emplace_back(listing.cell(row, 0));
-        EXPECT_EQ(rows, steps[s].rows);
-    }
-}
-
 // Typing, Backspace and a changed publisher: every run lists what a fresh filter finds, whether
 // it searched the remembered results of a shorter text or came back to them.
 TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
@@ -194,10 +153,7 @@ TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
     const auto keys = makeGenreKeys(builtinGenres());
     std::vector<bool> allGenres(keys.size(), false);
     allGenres[0] = true;
-    const DiscFilter typing(catalogue);
-    Listing listing;
-    IdIndex index;
-    fillGrid(catalogue, listing, index);
+    DiscFilter typing(catalogue);
     const std::string all(allPublishersText());
     const std::pair<std::string, std::string> steps[] = {
         {all, ""},        {all, "д"},  {all, "до"},  {all, "дом"}, {all, "дом-"}, {all, "дом"},
@@ -207,9 +163,7 @@ TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
         SCOPED_TRACE(cp1251ToUtf8(publisher) + " / " + text);
         const FilterQuery query{publisher, cp(text), allGenres};
         const auto expected = DiscFilter(catalogue).matches(query, keys);
-        EXPECT_EQ(*typing.run(query, keys, listing), expected);
-        for (std::size_t k = 0; k < expected.size(); ++k)
-            EXPECT_EQ(listing.rowPosition(k + 1), expected[k]);
+        EXPECT_EQ(*typing.run(query, keys), expected);
     }
 }
 
@@ -219,15 +173,17 @@ TEST(DiscFilter, RunsWhileTypingFindWhatAFreshFilterFinds) {
 TEST(DiscFilter, LargeCatalogueFindsWhatTheRuleFinds) {
     const char* const words[] = {"дом", "Дракон", "ЗАМОК", "лес", "игра", "Ёж", "sky", "Ночь"};
     std::mt19937 random(7);
-    const auto word = [&] { return std::string(words[random() % std::size(words)]); };
+    const auto word = [&] {
+        return std::string(words[random() % std::size(words)]);
+    };
     std::string bytes;
     for (int r = 0; bytes.size() < (std::size_t{3} << 20); ++r) {
         std::string longDesc;
         for (auto n = random() % 120; n > 0; --n)
             longDesc += word() + " ";
-        bytes += cp(recordLine({"", std::to_string(r), word() + std::to_string(random() % 1000), word(),
-                                r % 3 ? "Гонки" : "Квест", "", longDesc, "", "1", "", r % 5 ? "1С" : "Бука", word(),
-                                ""}));
+        bytes +=
+            cp(recordLine({"", std::to_string(r), word() + std::to_string(random() % 1000), word(),
+                           r % 3 ? "Гонки" : "Квест", "", longDesc, "", "1", "", r % 5 ? "1С" : "Бука", word(), ""}));
     }
     const auto catalogue = Catalogue::fromBytes(bytes);
     const auto keys = makeGenreKeys(builtinGenres());
@@ -247,33 +203,22 @@ TEST(DiscFilter, LargeCatalogueFindsWhatTheRuleFinds) {
         }
 }
 
-// With one record the row count is 2 throughout and never announces; an empty catalogue finds
-// nothing and ends each run with row count 2.
+// One record is found or not, run after run; an empty catalogue finds nothing. (What the window
+// shows after such runs: TestShowRecord::recordShownAfterEachRun.)
 TEST(DiscFilter, SingleRecordAndEmptyCatalogue) {
     const auto keys = makeGenreKeys(builtinGenres());
     std::vector<bool> allGenres(keys.size(), false);
     allGenres[0] = true;
-    int notifications = 0;
 
     const auto one = Catalogue::fromBytes(recordLine({"", "7", "A", "", "", "", "", "", "", "", "x", "", ""}));
-    Listing listing;
-    IdIndex index;
-    fillGrid(one, listing, index);
-    listing.onSelectCell([&](int, std::size_t) { ++notifications; });
-    const DiscFilter filter(one);
+    DiscFilter filter(one);
     for (const char* publisher : {"x", "z", "x"})
-        EXPECT_EQ(filter.run({std::string(publisher), std::string(), allGenres}, keys, listing)->size(),
-                  publisher[0] == 'x' ? 1u : 0u);
-    EXPECT_EQ(notifications, 0);
+        EXPECT_EQ(*filter.run({std::string(publisher), std::string(), allGenres}, keys),
+                  publisher[0] == 'x' ? Positions{0} : Positions{});
 
     const Catalogue empty;
-    Listing emptyListing;
-    fillGrid(empty, emptyListing, index);
-    const DiscFilter emptyFilter(empty);
-    EXPECT_TRUE(
-        emptyFilter.run({std::string(allPublishersText()), std::string(), allGenres}, keys, emptyListing)->empty());
-    EXPECT_EQ(emptyListing.rowCount(), 2u);
-    EXPECT_EQ(emptyListing.cell(1, 0), "");
+    DiscFilter emptyFilter(empty);
+    EXPECT_TRUE(emptyFilter.run({std::string(allPublishersText()), std::string(), allGenres}, keys)->empty());
 }
 
 } // namespace

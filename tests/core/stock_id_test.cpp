@@ -1,5 +1,4 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/listing.h"
 #include "catalogue/stock_id.h"
 #include "test_support.h"
 
@@ -69,71 +68,6 @@ TEST(FindPositionById, IdentifiersFollowTheirRecordsPastTheTitlePrefix) {
     index.build(catalogue);
     for (std::int32_t position = 0; position < 3; ++position)
         EXPECT_EQ(index.idAt(static_cast<std::uint32_t>(position)), position + 1);
-}
-
-struct Notice {
-    std::size_t rowCount;
-    std::string row1Id;
-    bool operator==(const Notice&) const = default;
-};
-
-class ListingNotifications : public testing::Test {
-protected:
-    void watch(const Catalogue& catalogue) {
-        listing.onSelectCell([this](int column, std::size_t row) {
-            EXPECT_EQ(column, 0);
-            EXPECT_EQ(row, 1u);
-            notices.push_back({listing.rowCount(), std::string(listing.cell(1, 0))});
-        });
-        fillGrid(catalogue, listing, index);
-    }
-    Listing listing;
-    IdIndex index;
-    std::vector<Notice> notices;
-};
-
-// Filling notifies once, before any row is written, and then holds every record in title order.
-TEST_F(ListingNotifications, FillGridNotifiesBeforeRowsAreWritten) {
-    const auto catalogue = Catalogue::fromBytes(record("20", "B") + record("10", "A") + record("30", "C"));
-    watch(catalogue);
-    EXPECT_EQ(notices, (std::vector<Notice>{{4, ""}}));
-    EXPECT_EQ(listing.cell(1, 0), "10");
-    EXPECT_EQ(listing.cell(3, 1), "C");
-    EXPECT_EQ(listing.cell(0, 0), "#");
-}
-
-// Only a change of the row count notifies; one record keeps the count at 2 throughout.
-TEST_F(ListingNotifications, OnlyARowCountChangeNotifies) {
-    const auto one = Catalogue::fromBytes(record("5", "A"));
-    watch(one);
-    EXPECT_TRUE(notices.empty());
-    listing.setRowCount(2);
-    EXPECT_TRUE(notices.empty());
-    listing.setRowCount(3);
-    EXPECT_EQ(notices, (std::vector<Notice>{{3, "5"}}));
-}
-
-// A cleared row names no record, and its identifier cell reads as empty text.
-TEST_F(ListingNotifications, ClearedRowIsEmpty) {
-    const auto catalogue = Catalogue::fromBytes(record("20", "B") + record("10", "A"));
-    watch(catalogue);
-    listing.clearRow(1);
-    EXPECT_EQ(listing.cell(1, 0), "");
-    EXPECT_FALSE(listing.rowPosition(1).has_value());
-    EXPECT_EQ(listing.rowPosition(2), 1u);
-}
-
-// The listing row shows StockId, RusName, EngName, Genre and NumCD.
-TEST(Listing, RowShowsItsFiveFields) {
-    const auto catalogue = Catalogue::fromBytes(test::recordLine(
-        {"f0", "id", "rus", "eng", "genre", "short", "long", "sys", "2", "price", "vendor", "creator", "f12"}));
-    Listing listing;
-    IdIndex index;
-    fillGrid(catalogue, listing, index);
-    std::vector<std::string> cells;
-    for (int column = 0; column < Listing::kColumnCount; ++column)
-        cells.emplace_back(listing.cell(1, column));
-    EXPECT_EQ(cells, (std::vector<std::string>{"id", "rus", "eng", "genre", "2"}));
 }
 
 } // namespace

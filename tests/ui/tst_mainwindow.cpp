@@ -244,8 +244,8 @@ void TestMainWindow::elements_data() {
     row("Panel1", "SysReqRE", {16, 416, 769, 105}, "", false, arial.arg(13) + "#000000 on #ffefde");
 }
 
-// Every element of the window definition, on a one-record catalogue: with a single record the
-// listing never changes its row count, so the details page keeps its layout texts.
+// Every element of the window, on a one-record catalogue: with a single record no run changes the
+// count of results, so the details page keeps its layout texts.
 void TestMainWindow::elements() {
     QFETCH(QString, parent);
     QFETCH(QString, name);

@@ -444,8 +444,8 @@ void TestNavigation::f3UnderTheOpenPageAndTypingReruns() {
     QCOMPARE(session.title(), u("Гамма"));
 }
 
-// Identifiers 12 and 012 share a numeric value, yet each line, the Enter key and the listing's
-// notification show the line's own record.
+// Identifiers 12 and 012 share a numeric value, yet each line, the Enter key and a run of the
+// filter show the line's own record.
 void TestNavigation::eachLineShowsItsOwnRecord() {
     Session session({{.id = "12", .rus = u("Альфа"), .vendor = "Vorive"},
                      {.id = "012", .rus = u("Бета"), .vendor = "Vorive"},
