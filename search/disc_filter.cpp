@@ -19,13 +19,8 @@ bool findable(std::string_view needle) {
 
 Criterion needleCriterion(std::string needle) {
     if (!findable(needle))
-        return {Criterion::Kind::PassNone, {}, {}};
-    return {Criterion::Kind::Needles, {std::move(needle)}, {}};
-}
-
-void prepareSearchers(Criterion& criterion) {
-    for (const std::string& needle : criterion.needles)
-        criterion.searchers.emplace_back(needle);
+        return Criterion(Criterion::Kind::PassNone);
+    return Criterion(Criterion::Kind::Needles, {std::move(needle)});
 }
 
 // More remembered texts than anyone types in a row before changing another criterion.
@@ -43,8 +38,16 @@ std::string_view choosePublisherText() {
     return text;
 }
 
+Criterion::Criterion(Kind kind, std::vector<std::string> needles)
+    : m_kind(kind)
+    , m_needles(std::move(needles)) {
+    m_searchers.reserve(m_needles.size());
+    for (const std::string& needle : m_needles)
+        m_searchers.emplace_back(needle);
+}
+
 bool Criterion::passes(std::initializer_list<std::string_view> fields) const {
-    switch (kind) {
+    switch (m_kind) {
     case Kind::PassAll:
         return true;
     case Kind::PassNone:
@@ -57,7 +60,7 @@ bool Criterion::passes(std::initializer_list<std::string_view> fields) const {
     return std::any_of(fields.begin(), fields.end(), [&](std::string_view field) {
         upper.resize(field.size());
         copyUpperCased(upper.data(), field.data(), field.size());
-        return std::any_of(searchers.begin(), searchers.end(),
+        return std::any_of(m_searchers.begin(), m_searchers.end(),
                            [&](const SubstringSearcher& needle) { return needle.find(upper) != std::string::npos; });
     });
 }
@@ -66,26 +69,24 @@ FilterRule::FilterRule(const FilterQuery& query, const std::vector<std::string>&
     if (query.startupPreset)
         m_publisher = needleCriterion("VORIVE");
     else if (!query.publisher)
-        m_publisher = {Criterion::Kind::PassNone, {}, {}};
+        m_publisher = Criterion(Criterion::Kind::PassNone);
     else if (*query.publisher != allPublishersText() && *query.publisher != choosePublisherText())
         m_publisher = needleCriterion(upperCased(*query.publisher));
 
     if (!query.text)
-        m_text = {Criterion::Kind::PassNone, {}, {}};
+        m_text = Criterion(Criterion::Kind::PassNone);
     else if (!query.text->empty())
         m_text = needleCriterion(upperCased(*query.text));
 
     if (query.genreTicked.empty() || !query.genreTicked[0]) {
-        m_genre.kind = Criterion::Kind::Needles;
+        std::vector<std::string> needles;
         const std::size_t items = std::min(query.genreTicked.size(), genreKeys.size());
         for (std::size_t k = 0; k < items; ++k)
             if (query.genreTicked[k] && findable(genreKeys[k]))
-                m_genre.needles.push_back(genreKeys[k]);
-        if (m_genre.needles.empty())
-            m_genre.kind = Criterion::Kind::PassNone;
+                needles.push_back(genreKeys[k]);
+        m_genre = needles.empty() ? Criterion(Criterion::Kind::PassNone)
+                                  : Criterion(Criterion::Kind::Needles, std::move(needles));
     }
-    for (Criterion* criterion : {&m_publisher, &m_text, &m_genre})
-        prepareSearchers(*criterion);
 }
 
 bool FilterRule::passes(const Catalogue& catalogue, std::uint32_t record) const {
@@ -97,8 +98,8 @@ bool FilterRule::passes(const Catalogue& catalogue, std::uint32_t record) const 
 }
 
 bool FilterRule::passesNone() const {
-    return m_publisher.kind == Criterion::Kind::PassNone || m_text.kind == Criterion::Kind::PassNone ||
-           m_genre.kind == Criterion::Kind::PassNone;
+    return m_publisher.kind() == Criterion::Kind::PassNone || m_text.kind() == Criterion::Kind::PassNone ||
+           m_genre.kind() == Criterion::Kind::PassNone;
 }
 
 DiscFilter::DiscFilter(const Catalogue& catalogue)
@@ -113,19 +114,19 @@ Positions DiscFilter::matches(const FilterQuery& query, const std::vector<std::s
     Positions results;
     const Criterion* criteria[] = {&rule.publisher(), &rule.genre(), &rule.text()};
     for (const Criterion* criterion : criteria)
-        if (criterion->kind == Criterion::Kind::PassNone)
+        if (criterion->kind() == Criterion::Kind::PassNone)
             return results;
 
     // The cheap fields go first: their scans are short, and a narrow publisher or genre spares
     // the long text scan all but a few records.
     bool narrowed = false;
     for (const Criterion* criterion : criteria) {
-        if (criterion->kind != Criterion::Kind::Needles)
+        if (criterion->kind() != Criterion::Kind::Needles)
             continue;
         const PackedFields& fields = criterion == &rule.publisher() ? m_vendor
                                      : criterion == &rule.genre()   ? m_genre
                                                                     : m_text;
-        const auto& searchers = criterion->searchers;
+        const auto& searchers = criterion->searchers();
         if (!narrowed) {
             fields.findAll(searchers, results);
             narrowed = true;
@@ -168,9 +169,9 @@ SharedPositions DiscFilter::run(const FilterQuery& query, const std::vector<std:
             base = &remembered;
     const FilterRule rule(query, genreKeys);
     SharedPositions results;
-    if (base && rule.text().kind == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 8) {
+    if (base && rule.text().kind() == Criterion::Kind::Needles && base->results->size() <= m_vendor.recordCount() / 8) {
         auto narrowed = std::make_shared<Positions>();
-        m_text.findAmong(rule.text().searchers, *base->results, *narrowed);
+        m_text.findAmong(rule.text().searchers(), *base->results, *narrowed);
         results = std::move(narrowed);
     } else {
         results = std::make_shared<const Positions>(matches(query, genreKeys));

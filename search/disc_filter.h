@@ -41,14 +41,31 @@ struct FilterQuery {
 
 // What one criterion asks of a record's fields: nothing, the impossible, or that one of them
 // holds one of some needles (upper-cased; a field holds a needle in any letter case).
-struct Criterion {
+//
+// Built whole and never changed. It moves but is not copied: its searchers view its own needles,
+// which a move leaves where they are (the vector hands over its buffer) and a copy would not.
+class Criterion {
+public:
     enum class Kind { PassAll, PassNone, Needles };
-    Kind kind = Kind::PassAll;
-    std::vector<std::string> needles;
-    // The needles prepared for searching; they point into `needles`.
-    std::vector<SubstringSearcher> searchers;
+
+    Criterion() = default;
+    // Needles only with Kind::Needles.
+    explicit Criterion(Kind kind, std::vector<std::string> needles = {});
+    Criterion(Criterion&&) = default;
+    Criterion& operator=(Criterion&&) = default;
+    Criterion(const Criterion&) = delete;
+    Criterion& operator=(const Criterion&) = delete;
+
+    Kind kind() const { return m_kind; }
+    // The needles prepared for searching.
+    const std::vector<SubstringSearcher>& searchers() const { return m_searchers; }
 
     bool passes(std::initializer_list<std::string_view> fields) const;
+
+private:
+    Kind m_kind = Kind::PassAll;
+    std::vector<std::string> m_needles;
+    std::vector<SubstringSearcher> m_searchers; // viewing m_needles
 };
 
 class FilterRule {
