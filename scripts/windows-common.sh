@@ -1,3 +1,5 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2034 # the paths are read by the scripts that source this file
 # Shared by the Windows scripts (sourced, not run): where the cross-built pieces live, and how
 # missing Debian packages are installed.
 
@@ -8,22 +10,9 @@ qt_prefix=$cache/qt6-mingw-static
 jpeg_prefix=$cache/libjpeg-mingw-static
 wine=/usr/lib/wine/wine64
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-
-# Installs the named Debian packages that are not installed yet.
-install_missing() {
-    local missing=() package status
-    for package in "$@"; do
-        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-        [ "$status" = "installed" ] || missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends "${missing[@]}"
-}
+# sudo and install_missing
+# shellcheck source=scripts/debian-packages.sh
+source "$repo/scripts/debian-packages.sh"
 
 # Runs a Windows program under Wine without a window system, in a prefix of its own that
 # lives as long as the calling script.
