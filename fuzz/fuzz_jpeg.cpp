@@ -2,7 +2,7 @@
 // header claims, and never ends the process.
 
 #include "fuzz_check.h"
-#include "jpeg_decoder.h"
+#include "ui/jpeg/jpeg_decoder.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 // The window's pictures: the banner, the program icon and the two button glyphs.
 
-#include "ui/jpeg_decoder.h"
+#include "ui/jpeg/jpeg_decoder.h"
 
 #include <QByteArray>
 #include <QIcon>
