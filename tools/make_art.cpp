@@ -6,6 +6,9 @@
 //
 //   tamvelor_make_art <resources folder>
 
+#include "ui/look/metrics.h"
+#include "ui/look/palette.h"
+
 #include <QColor>
 #include <QConicalGradient>
 #include <QFont>
@@ -30,13 +33,14 @@
 
 namespace {
 
-constexpr int BannerWidth = 800;
-constexpr int BannerHeight = 65;
+constexpr int BannerWidth = tamvelor::metrics::kBannerSize.width();
+constexpr int BannerHeight = tamvelor::metrics::kBannerSize.height();
 constexpr int JpegQuality = 90;
 
-const QColor Mauve(0xCC, 0x99, 0xAD);
-const QColor DarkMauve(0xA5, 0x74, 0x88);
-const QColor LightBox(0xFF, 0xEF, 0xDE);
+// The window's own colours.
+const QColor Mauve = QColor::fromRgb(tamvelor::palette::kMauve);
+const QColor DarkMauve = QColor::fromRgb(tamvelor::palette::kColumn);
+const QColor LightBox = QColor::fromRgb(tamvelor::palette::kLight);
 
 // The minimise and close buttons sit on the banner at x 760..792, y 4..20 and draw no face of
 // their own. Nothing but the plain band goes into this corner, widened to whole 8 × 8 JPEG blocks

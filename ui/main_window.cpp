@@ -5,6 +5,7 @@
 #include "search/disc_filter.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/edge_text.h"
+#include "ui/look/metrics.h"
 #include "ui/platform.h"
 #include "ui/result_positions_model.h"
 #include "ui/widgets/caption_label.h"
@@ -82,7 +83,7 @@ void MainWindow::runCreationSequence(LoadProgress* progress) {
         return;
     using Step = void (MainWindow::*)();
     static constexpr Step kSteps[] = {
-        &MainWindow::setClientSize,       // 2. 800 × 600
+        &MainWindow::setClientSize,       // 2. the client size
         &MainWindow::stayOnTop,           // 3. always on top
         &MainWindow::removeTitleBar,      // 4. no title bar
         &MainWindow::setWindowFontSize,   // 5. 8 pt
@@ -117,7 +118,7 @@ void MainWindow::loadCatalogueStep(LoadProgress* progress) {
 }
 
 void MainWindow::setClientSize() {
-    resize(800, 600);
+    resize(metrics::kClientSize);
 }
 
 void MainWindow::stayOnTop() {
@@ -130,7 +131,7 @@ void MainWindow::removeTitleBar() {
 
 void MainWindow::setWindowFontSize() {
     QFont font = this->font();
-    font.setPixelSize(11); // 8 pt at 96 dots per inch
+    font.setPixelSize(metrics::kWindowFontPixels);
     setFont(font);
 }
 
@@ -140,7 +141,7 @@ void MainWindow::createKeyLists() {
 }
 
 void MainWindow::placeDetailsPage() {
-    m_detailsPage->move(2, 66);
+    m_detailsPage->move(metrics::kDetailsPagePlace);
 }
 
 void MainWindow::loadVocabularyFiles() {

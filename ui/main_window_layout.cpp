@@ -3,6 +3,8 @@
 // the elements from the tables.
 
 #include "ui/anchors.h"
+#include "ui/look/metrics.h"
+#include "ui/look/palette.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"
 #include "ui/result_positions_model.h"
@@ -28,13 +30,8 @@ namespace {
 
 enum class Kind { Shape, Label, Picture, SpeedButton, Panel, Edit, CheckList, ComboBox, ListBox, RichText };
 
-// Layout colours, RGB.
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kMauve = 0xFFCC99AD;  // mauve boxes, the genre list and the result list
-constexpr QRgb kPage = 0xFFE7CAAE;   // page backgrounds
-constexpr QRgb kLight = 0xFFFFEFDE;  // light boxes and the two text boxes
-constexpr QRgb kColumn = 0xFFA57488; // the left column, the genre box, headings and captions
+using namespace palette;
+using namespace metrics;
 // Value texts keep the palette's window-text colour.
 constexpr QRgb kWindowText = 0;
 
@@ -114,15 +111,10 @@ constexpr Anchors kTopRight = AnchorTop | AnchorRight;
 constexpr Anchors kAllEdges = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom;
 constexpr Anchors kLeftTopBottom = AnchorLeft | AnchorTop | AnchorBottom;
 
-constexpr QSize kClientSize(800, 600);
-constexpr QSize kMinimumSize(640, 480);
-constexpr QPoint kDetailsPagePlace(2, 66);
 constexpr int kGenreColumns = 2;
 constexpr int kGenreItemHeight = 15;
 constexpr int kResultLineHeight = 14;
 constexpr int kTextBoxMargin = 1;
-// 8 pt at 96 dots per inch; the layout is drawn in pixels.
-constexpr int kWindowFontPixels = 11;
 
 } // namespace
 
@@ -133,11 +125,11 @@ struct MainWindow::Layout {
 static constexpr Element kWindowElements[] = {
 //   kind               name          left top  width height anchors       back    fore    outline font  flags  text   member
     {Kind::Shape,       "Shape1",     {  0, 64, 799, 536}, kLeftTop,     kMauve, kWhite,  2,     {},   0,     ""},
-    {Kind::Picture,     "Image1",     {  0,  0, 800,  65}, kLeftTopRight, 0,     0,       0,     {},   0,     "", bound<&MainWindow::m_banner>},
+    {Kind::Picture,     "Image1",     {{0, 0}, kBannerSize}, kLeftTopRight, 0,     0,       0,     {},   0,     "", bound<&MainWindow::m_banner>},
     {Kind::SpeedButton, "sbMinimize", {760,  4,  16,  16}, kTopRight,     0,     0,       0,     {},   0,     "", bound<&MainWindow::m_minimizeButton>},
     {Kind::SpeedButton, "sbClose",    {776,  4,  16,  16}, kTopRight,     0,     0,       0,     {},   0,     "", bound<&MainWindow::m_closeButton>},
-    {Kind::Panel,       "Panel2",     {  2, 66, 795, 533}, kLeftTopRight, kPage, 0,       0,     {},   0,     "", bound<&MainWindow::m_searchPage>},
-    {Kind::Panel,       "Panel1",     {  2, 66, 795, 532}, kAllEdges,     kPage, 0,       0,     {},   0,     "", bound<&MainWindow::m_detailsPage>},
+    {Kind::Panel,       "Panel2",     {kDetailsPagePlace, QSize(795, 533)}, kLeftTopRight, kPage, 0,       0,     {},   0,     "", bound<&MainWindow::m_searchPage>},
+    {Kind::Panel,       "Panel1",     {kDetailsPagePlace, QSize(795, 532)}, kAllEdges,     kPage, 0,       0,     {},   0,     "", bound<&MainWindow::m_detailsPage>},
 };
 
 // The search page, in paint order; its windowed controls come last and lie above the rest.
