@@ -2,6 +2,7 @@
 
 // The catalogue's line format: thirteen fields joined by the two-byte separator "&&".
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ enum FieldIndex : int {
     Vendor = 10,
     Creator = 11,
     Field12 = 12,
+};
+
+// The fields' names, by index, as the checker and the documentation spell them.
+inline constexpr std::array<std::string_view, Field12 + 1> kFieldNames = {
+    "Field0", "StockId", "RusName", "EngName", "Genre",   "ShortDesc", "LongDesc",
+    "SysReq", "NumCD",   "Price",   "Vendor",  "Creator", "Field12",
 };
 
 // Fields 0 to 11 always exist unless a NUL byte cut the record short.

@@ -25,6 +25,11 @@ enum class PathKind {
 
 PathKind pathKind(const std::string& path);
 
+// Only a regular file counts: a folder of that name does not.
+inline bool isFile(const std::string& path) {
+    return pathKind(path) == PathKind::File;
+}
+
 // A regular file open for reading from its start. Closed when the object goes.
 class InputFile {
 public:

@@ -34,10 +34,6 @@ std::string programFolder(const std::string& programFile) {
     return folder;
 }
 
-bool isFile(const std::string& path) {
-    return pathKind(path) == PathKind::File;
-}
-
 AppPaths locateFiles(const std::string& programFile, const std::vector<std::string>& arguments) {
     AppPaths paths;
     paths.appDir = programFolder(programFile);

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "catalogue/input_file.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,8 +18,6 @@
 
 #include <oleauto.h>
 #include <uiautomationcore.h>
-#else
-#include <sys/stat.h>
 #endif
 
 #ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
@@ -255,19 +255,6 @@ void Platform::showError(const QString& message) {
 void Platform::showMessage(const QString& title, const QString& text) {
     show({BoxRequest::Kind::Message, title, text});
 }
-
-namespace {
-
-bool isFile(const std::string& pathBytes) {
-#ifdef Q_OS_WIN
-    return QFileInfo(QString::fromUtf8(pathBytes)).isFile();
-#else
-    struct stat status;
-    return ::stat(pathBytes.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-#endif
-}
-
-} // namespace
 
 bool Platform::openDocument(const std::string& pathBytes) {
     // A file URL built from the path, never a command line: the name cannot become arguments.

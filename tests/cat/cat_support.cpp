@@ -7,10 +7,7 @@
 #include <sstream>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "catalogue/windows_api.h"
 #else
 #include <sys/wait.h>
 #endif

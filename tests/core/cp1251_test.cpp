@@ -6,10 +6,7 @@
 #include <optional>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "catalogue/windows_api.h"
 #else
 #include <iconv.h>
 #endif

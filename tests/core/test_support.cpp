@@ -8,10 +8,7 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "catalogue/windows_api.h"
 #else
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -23,12 +23,8 @@
 namespace tamvelor::cat {
 
 std::string fieldName(int index) {
-    static constexpr std::array<std::string_view, 13> kNames = {
-        "Field0", "StockId", "RusName", "EngName", "Genre",   "ShortDesc", "LongDesc",
-        "SysReq", "NumCD",   "Price",   "Vendor",  "Creator", "Field12",
-    };
-    if (index >= 0 && static_cast<std::size_t>(index) < kNames.size())
-        return std::string(kNames[index]);
+    if (index >= 0 && static_cast<std::size_t>(index) < kFieldNames.size())
+        return std::string(kFieldNames[static_cast<std::size_t>(index)]);
     return "поле №" + std::to_string(index);
 }
 

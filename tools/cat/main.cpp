@@ -3,10 +3,7 @@
 #include <iostream>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "catalogue/windows_api.h"
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
