@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 #include <QWidget>
 
 // windows.h comes first: the other two build on it.
@@ -149,7 +149,7 @@ void sayToTheFocus(const QString& text, int attempt) {
 
 #endif
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 
 // UI Automation's notification event, which Narrator and NVDA read out without the focus moving.
 // Qt's provider for an element is out of reach, so the event is raised on the window's own host
@@ -199,7 +199,7 @@ void Platform::announce(QObject* source, const QString& text) {
 #ifdef TAMVELOR_ATSPI_ANNOUNCEMENTS
     sayToTheFocus(text, 0);
 #endif
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     sayThroughUiAutomation(source, text);
 #endif
 }
@@ -262,7 +262,7 @@ bool Platform::openDocument(const std::string& pathBytes) {
 }
 
 QUrl Platform::documentUrl(const std::string& pathBytes) {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     return QUrl::fromLocalFile(QString::fromUtf8(pathBytes));
 #else
     // A name decoded to text and back would lose the bytes that are not UTF-8 (a folder named
@@ -274,7 +274,7 @@ QUrl Platform::documentUrl(const std::string& pathBytes) {
 }
 
 std::string Platform::pathBytes(const QString& path) {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     return path.toUtf8().toStdString();
 #else
     return QFile::encodeName(path).toStdString();
@@ -282,7 +282,7 @@ std::string Platform::pathBytes(const QString& path) {
 }
 
 QString Platform::pathText(const std::string& bytes) {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     return QString::fromUtf8(bytes);
 #else
     return QFile::decodeName(QByteArray::fromStdString(bytes));
