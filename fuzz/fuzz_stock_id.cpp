@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(parseStockId(std::to_string(number)) == number);
         char hex[16];
         const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(number), 16).ptr;
-        CHECK(parseStockId("$" + std::string(hex, end)) == number);
-        CHECK(parseStockId("  0X" + std::string(hex, end)) == number);
+        CHECK(parseStockId(std::string("$").append(hex, end)) == number);
+        CHECK(parseStockId(std::string("  0X").append(hex, end)) == number);
     }
     return 0;
 }

@@ -42,7 +42,7 @@ std::string nulInField(int index) {
     std::size_t at = 0;
     for (int i = 0; i < index; ++i)
         at = line.find("&&", at) + 2;
-    return line.insert(at, std::string(1, '\0'));
+    return line.insert(at, 1, '\0');
 }
 
 struct BadInput {

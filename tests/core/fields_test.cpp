@@ -26,7 +26,7 @@ std::string pieces(int count, const std::string& separator = "&&") {
 std::vector<std::string> names(int from, int to) {
     std::vector<std::string> out;
     for (int i = from; i <= to; ++i)
-        out.push_back("p" + std::to_string(i));
+        out.push_back(std::string("p").append(std::to_string(i)));
     return out;
 }
 
