@@ -415,10 +415,11 @@ public:
         const std::size_t r = m_lines++;
         const bool empty = text.empty() || text == "\r";
         m_emptyLine.push_back(empty);
-        const std::size_t separators = empty ? 0 : countSeparators(text);
-        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(separators, 255)));
+        // One pass over the line finds its separators and the bytes every check below asks about.
+        const LineScan scan = scanLine(text);
+        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(scan.separators, 255)));
         std::string_view fields[Creator + 1];
-        splitFirstFields(text, fields, Creator + 1);
+        splitFirstFields(text, scan, fields, Creator + 1);
         m_stockIds.push_back(stockIdValue(fields[StockId]));
         // Most StockIds are written as their value is; only the others are kept as written.
         if (fields[StockId].size() > 10 || fields[StockId] != std::to_string(m_stockIds.back()))
@@ -434,12 +435,12 @@ public:
                 "появляется пустая строка");
             return;
         }
-        const bool utf8 = checkEncoding(r, text, fields);
-        checkLayout(r, text, separators, utf8);
+        const bool utf8 = checkEncoding(r, text, scan.highBytes, fields);
+        checkLayout(r, text, scan, utf8);
         checkQuestionMarks(r, text, utf8);
         checkTitles(r, fields);
         checkStockIdText(r, fields[StockId]);
-        checkContent(r, text, fields);
+        checkContent(r, text, scan, fields);
         checkGenre(r, fields[Genre]);
         checkVendor(r, fields[Vendor]);
     }
@@ -523,10 +524,12 @@ private:
 
     // Whether the line is UTF-8; such lines are told at the end, once for a file saved whole in
     // UTF-8, line by line for lines pasted from elsewhere.
-    bool checkEncoding(std::size_t r, std::string_view text, const std::string_view* fields) {
-        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom))
+    bool checkEncoding(std::size_t r, std::string_view text, bool highBytes, const std::string_view* fields) {
+        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom)) {
             text.remove_prefix(kUtf8Bom.size());
-        if (!hasHighByte(text))
+            highBytes = hasHighByte(text);
+        }
+        if (!highBytes)
             return false;
         ++m_linesWithLetters;
         if (!isValidUtf8(text))
@@ -551,7 +554,8 @@ private:
     }
 
     // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
-    void checkLayout(std::size_t r, std::string_view text, std::size_t separators, bool utf8) {
+    void checkLayout(std::size_t r, std::string_view text, const LineScan& scan, bool utf8) {
+        const std::size_t separators = scan.separators;
         if (separators < kSeparatorsPerRecord) {
             const std::size_t shift = kSeparatorsPerRecord - separators;
             const std::string emptyFields =
@@ -568,10 +572,11 @@ private:
                     counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
         }
 
-        const std::size_t nul = text.find('\0');
+        const std::size_t nul = scan.firstNul;
         const std::size_t readEnd = std::min(nul, text.size());
-        const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
-        const std::size_t byte98 = utf8 ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
+        const bool hasCr = scan.firstCr < readEnd;
+        const std::size_t byte98 =
+            utf8 || !scan.highBytes ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
         if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
             return;
 
@@ -636,10 +641,10 @@ private:
 
     // Prices, disc counts and titles as the customer will see them. A line whose fields have
     // moved is told as such: its content findings would only repeat that.
-    void checkContent(std::size_t r, std::string_view text, const std::string_view* fields) {
-        if (m_separators.back() != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
+    void checkContent(std::size_t r, std::string_view text, const LineScan& scan, const std::string_view* fields) {
+        if (m_separators.back() != kSeparatorsPerRecord || scan.firstNul != LineScan::npos)
             return;
-        const std::size_t cr = text.find('\r');
+        const std::size_t cr = scan.firstCr;
         if (cr != std::string_view::npos && cr + 1 != text.size() && !SplitLine(text).crBreaks().empty())
             return;
         const auto number = [&](int index, FindingKind kind, const std::string& shown) {
@@ -1003,6 +1008,7 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
     };
     const auto check = [&](const PieceBuffer& buffer, bool first) {
         auto checker = std::make_unique<Checker>(lists, first);
+        checker->expectBytes(buffer.lines);
         const char* at = buffer.bytes.get();
         const char* const end = at + buffer.lines;
         while (at < end) {
