@@ -617,9 +617,6 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
             ++at;
         bounds[k] = at;
     }
-    m_titleOrder = LargeArray<std::uint32_t>(count);
-    m_stockIds = LargeArray<std::int32_t>(count);
-    m_positions = LargeArray<std::uint32_t>(count);
     std::vector<std::uint32_t> unused;
     runParts(
         parts,
@@ -648,19 +645,39 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
                 }
                 i = j;
             }
+        },
+        unused);
+
+    // The order's three tables take the room of the entries, which hold six times what they
+    // need: no new memory beside the sorted entries while a million records are ordered. The
+    // title order first, on one thread: entry p is read before its word, at a fourth of its
+    // place, is written, and no later entry is touched by the writes.
+    std::uint32_t* const words = reinterpret_cast<std::uint32_t*>(entries.data());
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint32_t record = entries[p].record;
+        words[p] = record;
+    }
+    std::uint32_t* const idsByPosition = words + count;
+    std::uint32_t* const positions = words + 2 * std::size_t{count};
+    runParts(
+        parts,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
             constexpr std::size_t kAhead = 16;
-            for (std::size_t p = bounds[part]; p < last; ++p) {
+            const std::size_t last = std::uint64_t{count} * (part + 1) / parts;
+            for (std::size_t p = std::uint64_t{count} * part / parts; p < last; ++p) {
                 if (p + kAhead < last) {
-                    prefetch(&stockIds[entries[p + kAhead].record]);
-                    prefetch(&m_positions[entries[p + kAhead].record]);
+                    prefetch(&stockIds[words[p + kAhead]]);
+                    prefetch(&positions[words[p + kAhead]]);
                 }
-                const std::uint32_t record = entries[p].record;
-                m_titleOrder[p] = record;
-                m_stockIds[p] = stockIds[record];
-                m_positions[record] = static_cast<std::uint32_t>(p);
+                const std::uint32_t record = words[p];
+                idsByPosition[p] = static_cast<std::uint32_t>(stockIds[record]);
+                positions[record] = static_cast<std::uint32_t>(p);
             }
         },
         unused);
+    stockIds = LargeArray<std::int32_t>();
+    m_order = std::move(entries).into<std::uint32_t>();
+    m_order.shrink(3 * std::size_t{count});
 }
 
 } // namespace tamvelor
