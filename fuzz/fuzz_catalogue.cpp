@@ -1,8 +1,9 @@
 // Any bytes make a catalogue. Checks the field split (and the one-pass scan of a line) against a
-// literal rendering of the format's two steps, and the loaded catalogue's shape: fields that stay inside the file and
-// hold no break, a title order that is a sorted, stable permutation with its table of positions, and the searched text,
-// upper-cased in file order. The loader's pieces are a few bytes long (the first byte sets them), so that records cross
-// them and the pieces are handed over between threads.
+// literal rendering of the format's two steps, and the loaded catalogue's shape: fields that stay
+// inside the file and hold no break, a title order that is a sorted, stable permutation with its
+// table of positions, and the searched text, upper-cased in file order. The first byte chooses
+// the loader's pieces: its own, or a few bytes long, so that records cross them and the pieces
+// are handed over between threads.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -50,7 +51,14 @@ void referenceFields(std::string& text, std::vector<std::string_view>& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::size_t piece = size == 0 ? 0 : 1 + data[0] % 48;
+    // The first byte's top bit loads the input as the program would (a small file is one piece,
+    // on one thread); otherwise the pieces are a few bytes long, so that records cross them and
+    // the pieces are handed over between two threads. Each hand-over may wait for the other
+    // thread to be scheduled: a few dozen pieces an input, however long, keep the records
+    // crossing them without making every input cost thousands of waits.
+    std::size_t piece = 0;
+    if (size > 0 && (data[0] & 0x80) == 0)
+        piece = std::max<std::size_t>(1 + data[0] % 48, size / 24);
     const Catalogue catalogue = Catalogue::fromBytes(bytes, nullptr, piece);
 
     std::vector<std::string_view> lines;
