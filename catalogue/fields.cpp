@@ -11,8 +11,8 @@
 namespace tamvelor {
 namespace {
 
-// Where the first twelve separators stand, taken from the left without overlap; the line's
-// first NUL and CR are looked for as the split needs them.
+// Where the first twelve separators stand, taken from the left without overlap. The search stops
+// at the twelfth; the CR and NUL fields are left unset.
 LineScan findSeparators(std::string_view record) {
     LineScan seps;
     std::size_t from = 0;
