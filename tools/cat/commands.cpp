@@ -4,6 +4,7 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/input_file.h"
+#include "catalogue/large_buffer.h"
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
@@ -363,30 +364,29 @@ int runCheck(const CheckOptions& options, const InputSource& source, std::ostrea
 namespace {
 
 // Text that grows by what is written into it, never cleared first: a batch of dump's records
-// comes to megabytes.
+// comes to megabytes, so its memory comes in the large buffers' pages (fresh small pages are
+// costly on the machines measured, docs/performance.md).
 class OutputText {
 public:
     // Room for `bytes` more after what is written.
     char* room(std::size_t bytes) {
-        if (m_size + bytes > m_capacity) {
-            const std::size_t capacity = std::max(2 * m_capacity, m_size + bytes);
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size + bytes > m_buffer.capacity()) {
+            constexpr std::size_t kFirst = std::size_t{4} << 20;
+            LargeBuffer larger(std::max({2 * m_buffer.capacity(), m_size + bytes, kFirst}));
             if (m_size > 0)
-                std::memcpy(larger.get(), m_data.get(), m_size);
-            m_data = std::move(larger);
-            m_capacity = capacity;
+                std::memcpy(larger.data(), m_buffer.data(), m_size);
+            m_buffer = std::move(larger);
         }
-        return m_data.get() + m_size;
+        return m_buffer.data() + m_size;
     }
-    void written(const char* end) { m_size = static_cast<std::size_t>(end - m_data.get()); }
+    void written(const char* end) { m_size = static_cast<std::size_t>(end - m_buffer.data()); }
     void clear() { m_size = 0; }
-    const char* data() const { return m_data.get(); }
+    const char* data() const { return m_buffer.data(); }
     std::size_t size() const { return m_size; }
 
 private:
-    std::unique_ptr<char[]> m_data;
+    LargeBuffer m_buffer;
     std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
 };
 
 template <typename Number> char* writeNumber(char* to, Number value) {
