@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/large_buffer.h"
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
@@ -270,43 +271,73 @@ std::string_view cutForQuote(std::string_view text) {
     return text.substr(0, kQuotedChars + 1);
 }
 
+// The blocks of every core's text stores, cut from large buffers that live as long as the check:
+// a million lines' titles come to a hundred megabytes, and the heap would hand them out in fresh
+// 4 KiB pages, which cost this kind of machine dearly (docs/performance.md).
+class TextBlocks {
+public:
+    static constexpr std::size_t kBlock = 1 << 16;
+
+    char* take() {
+        const std::lock_guard lock(m_mutex);
+        if (m_buffers.empty() || m_used + kBlock > m_buffers.back().capacity()) {
+            // A small file's few blocks come from the heap; a large one's from ever larger buffers.
+            constexpr std::size_t kFirst = std::size_t{1} << 18;
+            constexpr std::size_t kLargest = std::size_t{32} << 20;
+            m_buffers.emplace_back(m_buffers.empty() ? kFirst : std::min(2 * m_buffers.back().capacity(), kLargest));
+            m_used = 0;
+        }
+        char* const block = m_buffers.back().data() + m_used;
+        m_used += kBlock;
+        return block;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<LargeBuffer> m_buffers;
+    std::size_t m_used = 0;
+};
+
 // Short texts kept one after another in blocks that never move, so that keeping a million of
 // them copies none twice.
 class TextStore {
 public:
+    explicit TextStore(TextBlocks& blocks)
+        : m_pool(blocks) {}
+
     // Texts longer than a block holds are cut; the store keeps quotes' worth of text.
     void add(std::string_view text) {
         text = text.substr(0, 0xFFFF);
         if (m_blocks.empty() || m_used + text.size() > kBlock) {
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+            m_blocks.push_back(m_pool.take());
             m_used = 0;
         }
-        std::memcpy(m_blocks.back().get() + m_used, text.data(), text.size());
+        std::memcpy(m_blocks.back() + m_used, text.data(), text.size());
         m_refs.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 40) |
                          (static_cast<std::uint64_t>(m_used) << 16) | text.size());
         m_used += text.size();
     }
     std::string_view operator[](std::size_t k) const {
         const std::uint64_t ref = m_refs[k];
-        return {m_blocks[ref >> 40].get() + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
+        return {m_blocks[ref >> 40] + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
     }
     void reserve(std::size_t count) { m_refs.reserve(count); }
+    TextBlocks& blocks() { return m_pool; }
 
     // Takes over the texts of another store, after its own.
     void append(TextStore&& other) {
         const std::uint64_t blocks = m_blocks.size();
         for (std::uint64_t ref : other.m_refs)
             m_refs.push_back(ref + (blocks << 40));
-        for (auto& block : other.m_blocks)
-            m_blocks.push_back(std::move(block));
+        m_blocks.insert(m_blocks.end(), other.m_blocks.begin(), other.m_blocks.end());
         if (!other.m_blocks.empty())
             m_used = other.m_used;
     }
 
 private:
-    // Small enough to come from the heap rather than fresh pages: a piece's titles fill a few.
-    static constexpr std::size_t kBlock = 1 << 16;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    static constexpr std::size_t kBlock = TextBlocks::kBlock;
+    TextBlocks& m_pool;
+    std::vector<char*> m_blocks;
     std::size_t m_used = 0;
     std::vector<std::uint64_t> m_refs; // block, offset and size of each text
 };
@@ -358,10 +389,13 @@ struct Lists {
 // order into one, which tells what needs all lines.
 class Checker {
 public:
-    // `firstPiece`: whether the lines are the file's first ones.
-    explicit Checker(const Lists& lists, bool firstPiece = true)
+    // `firstPiece`: whether the lines are the file's first ones; `blocks` keeps their titles.
+    Checker(const Lists& lists, TextBlocks& blocks, bool firstPiece = true)
         : m_lists(lists)
-        , m_firstPiece(firstPiece) {}
+        , m_firstPiece(firstPiece)
+        , m_titles(blocks) {}
+
+    TextBlocks& textBlocks() { return m_titles.blocks(); }
 
     // Takes over the lines of the piece that follows the ones checked so far.
     void absorb(Checker&& piece) {
@@ -1007,7 +1041,7 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
         carried.assign(buffer.bytes.get() + buffer.lines, buffer.filled - buffer.lines);
     };
     const auto check = [&](const PieceBuffer& buffer, bool first) {
-        auto checker = std::make_unique<Checker>(lists, first);
+        auto checker = std::make_unique<Checker>(lists, whole.textBlocks(), first);
         checker->expectBytes(buffer.lines);
         const char* at = buffer.bytes.get();
         const char* const end = at + buffer.lines;
@@ -1078,7 +1112,8 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
 
 CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
     const Lists lists(genres, publishers);
-    Checker checker(lists);
+    TextBlocks blocks;
+    Checker checker(lists, blocks);
     std::string_view bytes = catalogue.bytes();
     checker.expectBytes(bytes.size());
     return checkPieces(lists, checker, [&](char* to, std::size_t capacity) {
@@ -1091,7 +1126,8 @@ CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, c
 
 CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers) {
     const Lists lists(genres, publishers);
-    Checker checker(lists);
+    TextBlocks blocks;
+    Checker checker(lists, blocks);
     if (const auto size = input.sizeAtOpen())
         checker.expectBytes(*size);
     return checkPieces(lists, checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });
