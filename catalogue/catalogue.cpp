@@ -130,14 +130,15 @@ struct Catalogue::TitleEntry {
 // A line that runs past its piece's end belongs to the piece where it starts.
 class Catalogue::Loader {
 public:
-    Loader(Catalogue& catalogue, const InputFile* file, std::uint64_t size, std::size_t pieceBytes, bool search,
+    Loader(Catalogue& catalogue, const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order,
            Progress& bar, bool oneThread)
         : m_oneThread(oneThread)
         , m_catalogue(catalogue)
         , m_file(file)
         , m_size(size)
         , m_pieceBytes(pieceBytes)
-        , m_search(search)
+        , m_titles(order != Order::FileOnly)
+        , m_search(order == Order::Title)
         , m_bar(bar)
         , m_pieces(static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes))
         , m_readState(new std::atomic<int>[m_pieces])
@@ -196,7 +197,8 @@ private:
     const InputFile* m_file;
     const std::uint64_t m_size;
     const std::size_t m_pieceBytes;
-    const bool m_search;
+    const bool m_titles; // title entries and identifiers
+    const bool m_search; // the searched fields packed
     Progress& m_bar;
     const std::size_t m_pieces;
     std::unique_ptr<std::atomic<int>[]> m_readState;
@@ -280,12 +282,15 @@ void Catalogue::Loader::publish(std::size_t piece, const Totals& totals) {
 Catalogue::Loader::Line Catalogue::Loader::splitLine(std::uint64_t start, std::uint64_t end) const {
     const char* const bytes = m_catalogue.m_bytes.data();
     Line split{start, end, {}, {}, {}, {}, {}};
-    if (!m_search)
+    if (!m_titles)
         return split;
     std::string_view fields[Creator + 1];
-    splitFirstFields(std::string_view(bytes + start, static_cast<std::size_t>(end - start)), fields, Creator + 1);
+    splitFirstFields(std::string_view(bytes + start, static_cast<std::size_t>(end - start)), fields,
+                     m_search ? Creator + 1 : RusName + 1);
     split.stockId = fields[StockId];
     split.title = fields[RusName];
+    if (!m_search)
+        return split;
     split.vendor = fields[Vendor];
     split.genre = fields[Genre];
     split.text[0] = fields[RusName];
@@ -355,13 +360,15 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
         c.m_lineStart.commit(first, last);
         std::uint64_t at[3] = {before.vendor, before.text, before.genre};
         PackedText* targets[3] = {};
+        if (m_titles) {
+            entries.commit(first, last);
+            stockIds.commit(first, last);
+        }
         if (m_search) {
             SearchedText& searched = *c.m_searched;
             targets[0] = &searched.vendor;
             targets[1] = &searched.text;
             targets[2] = &searched.genre;
-            entries.commit(first, last);
-            stockIds.commit(first, last);
             const std::uint64_t sizes[3] = {mine.vendor, mine.text, mine.genre};
             for (int t = 0; t < 3; ++t) {
                 targets[t]->start.commit(first, last);
@@ -390,7 +397,7 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             }
             const std::size_t record = first + i;
             c.m_lineStart.set(record, line.start);
-            if (!m_search)
+            if (!m_titles)
                 continue;
             TitleEntry& entry = entries[record];
             titleKey(line.title, entry.high, entry.low);
@@ -400,6 +407,8 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             entry.titleOffset =
                 titleOffset < TitleEntry::kNoOffset ? static_cast<std::uint32_t>(titleOffset) : TitleEntry::kNoOffset;
             stockIds[record] = stockIdValue(line.stockId);
+            if (!m_search)
+                continue;
             pack(*targets[0], at[0], record, &line.vendor, 1);
             pack(*targets[1], at[1], record, line.text, 4);
             pack(*targets[2], at[2], record, &line.genre, 1);
@@ -437,6 +446,8 @@ bool Catalogue::Loader::run() {
         searched.text.bytes = LargeBuffer::reserve(bound * 4);
         for (PackedText* target : {&searched.vendor, &searched.text, &searched.genre})
             target->start = OffsetTable::reserve(bound + 1);
+    }
+    if (m_titles) {
         entries = LargeArray<TitleEntry>::reserve(bound);
         stockIds = LargeArray<std::int32_t>::reserve(bound);
     }
@@ -475,7 +486,7 @@ Catalogue Catalogue::load(const std::string& path, LoadProgress* progress, Order
     return catalogue;
 }
 
-Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::size_t pieceBytes) {
+Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::size_t pieceBytes, Order order) {
     Catalogue catalogue;
     Progress bar(progress);
     bar.setMaximum(bytes.size());
@@ -484,23 +495,22 @@ Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::s
         std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
     const std::uint64_t size = bytes.size();
     bytes = std::string(); // the catalogue keeps one copy of the file, not two
-    catalogue.build(nullptr, size, pieceBytes > 0 ? pieceBytes : kPieceBytes, Order::Title, bar, {});
+    catalogue.build(nullptr, size, pieceBytes > 0 ? pieceBytes : kPieceBytes, order, bar, {});
     return catalogue;
 }
 
 void Catalogue::build(const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order, Progress& bar,
                       const std::string& path, bool oneThread) {
-    const bool search = order == Order::Title;
     std::uint64_t truncated = size;
     {
-        Loader loader(*this, file, size, pieceBytes, search, bar, oneThread);
+        Loader loader(*this, file, size, pieceBytes, order, bar, oneThread);
         const bool read = loader.run();
         loader.rethrow();
         if (!read)
             throw CatalogueError("Cannot open file " + path);
         truncated = loader.truncatedAt();
         if (!loader.overflowed() && truncated >= size) {
-            finish(loader, file, size, search, path);
+            finish(loader, file, size, order, path);
             bar.finish(m_consumed);
             return;
         }
@@ -517,7 +527,7 @@ void Catalogue::build(const InputFile* file, std::uint64_t size, std::size_t pie
     }
 }
 
-void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size, bool search,
+void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size, Order order,
                        const std::string& path) {
     // A file whose reads fail reports no size either (/proc/self/mem): one more read tells it
     // from an empty file. What that read returns belongs to a later state of the file.
@@ -530,16 +540,18 @@ void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size
     m_lineStart.commit(records, records + 1);
     m_lineStart.set(records, m_consumed);
     m_lineStart.shrink(records + 1);
-    if (!search)
+    if (order == Order::FileOnly)
         return;
-    const std::uint64_t ends[3] = {loader.totals().vendor, loader.totals().text, loader.totals().genre};
-    PackedText* targets[3] = {&m_searched->vendor, &m_searched->text, &m_searched->genre};
-    for (int t = 0; t < 3; ++t) {
-        targets[t]->size = static_cast<std::size_t>(ends[t]);
-        targets[t]->start.commit(records, records + 1);
-        targets[t]->start.set(records, ends[t]);
-        targets[t]->start.shrink(records + 1);
-        targets[t]->bytes.discardFrom(targets[t]->size);
+    if (order == Order::Title) {
+        const std::uint64_t ends[3] = {loader.totals().vendor, loader.totals().text, loader.totals().genre};
+        PackedText* targets[3] = {&m_searched->vendor, &m_searched->text, &m_searched->genre};
+        for (int t = 0; t < 3; ++t) {
+            targets[t]->size = static_cast<std::size_t>(ends[t]);
+            targets[t]->start.commit(records, records + 1);
+            targets[t]->start.set(records, ends[t]);
+            targets[t]->start.shrink(records + 1);
+            targets[t]->bytes.discardFrom(targets[t]->size);
+        }
     }
     loader.entries.shrink(records);
     loader.stockIds.shrink(records);
@@ -605,9 +617,6 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
             ++at;
         bounds[k] = at;
     }
-    m_titleOrder = LargeArray<std::uint32_t>(count);
-    m_stockIds = LargeArray<std::int32_t>(count);
-    m_positions = LargeArray<std::uint32_t>(count);
     std::vector<std::uint32_t> unused;
     runParts(
         parts,
@@ -636,19 +645,39 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
                 }
                 i = j;
             }
+        },
+        unused);
+
+    // The order's three tables take the room of the entries, which hold six times what they
+    // need: no new memory beside the sorted entries while a million records are ordered. The
+    // title order first, on one thread: entry p is read before its word, at a fourth of its
+    // place, is written, and no later entry is touched by the writes.
+    std::uint32_t* const words = reinterpret_cast<std::uint32_t*>(entries.data());
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint32_t record = entries[p].record;
+        words[p] = record;
+    }
+    std::uint32_t* const idsByPosition = words + count;
+    std::uint32_t* const positions = words + 2 * std::size_t{count};
+    runParts(
+        parts,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
             constexpr std::size_t kAhead = 16;
-            for (std::size_t p = bounds[part]; p < last; ++p) {
+            const std::size_t last = std::uint64_t{count} * (part + 1) / parts;
+            for (std::size_t p = std::uint64_t{count} * part / parts; p < last; ++p) {
                 if (p + kAhead < last) {
-                    prefetch(&stockIds[entries[p + kAhead].record]);
-                    prefetch(&m_positions[entries[p + kAhead].record]);
+                    prefetch(&stockIds[words[p + kAhead]]);
+                    prefetch(&positions[words[p + kAhead]]);
                 }
-                const std::uint32_t record = entries[p].record;
-                m_titleOrder[p] = record;
-                m_stockIds[p] = stockIds[record];
-                m_positions[record] = static_cast<std::uint32_t>(p);
+                const std::uint32_t record = words[p];
+                idsByPosition[p] = static_cast<std::uint32_t>(stockIds[record]);
+                positions[record] = static_cast<std::uint32_t>(p);
             }
         },
         unused);
+    stockIds = LargeArray<std::int32_t>();
+    m_order = std::move(entries).into<std::uint32_t>();
+    m_order.shrink(3 * std::size_t{count});
 }
 
 } // namespace tamvelor

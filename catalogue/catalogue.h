@@ -65,7 +65,9 @@ public:
 
     // Whether loading puts the records in title order. A one-shot search that orders only what
     // it finds leaves them in file order: titleOrder() is then empty and no position is valid.
-    enum class Order { Title, FileOnly };
+    // TitleOnly gives the title order, identifiers and positions without the searched fields,
+    // for a reader that goes through every record once and searches nothing.
+    enum class Order { Title, FileOnly, TitleOnly };
 
     // Reads the file once, up to the size it had when opened: a file that grows meanwhile
     // gives the catalogue it was at that moment. Throws CatalogueError when it cannot be opened
@@ -73,7 +75,8 @@ public:
     static Catalogue load(const std::string& path, LoadProgress* progress = nullptr, Order order = Order::Title);
     // `pieceBytes` sets the size of the pieces the work is split into (tests and fuzzing use
     // small ones, so that records cross them); 0 takes the loader's own.
-    static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr, std::size_t pieceBytes = 0);
+    static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr, std::size_t pieceBytes = 0,
+                               Order order = Order::Title);
 
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
     // title order through positions 0..N-1.
@@ -90,15 +93,20 @@ public:
     // The record's bytes without the ending LF; empty past the last record.
     std::string_view line(std::uint32_t record) const;
 
-    std::span<const std::uint32_t> titleOrder() const { return {m_titleOrder.data(), m_titleOrder.size()}; }
-    std::uint32_t recordAt(std::uint32_t position) const { return m_titleOrder[position]; }
+    std::span<const std::uint32_t> titleOrder() const { return {m_order.data(), orderedCount()}; }
+    std::uint32_t recordAt(std::uint32_t position) const { return m_order[position]; }
     std::string_view fieldAt(std::uint32_t position, int index) const { return field(recordAt(position), index); }
     // The numeric value of each record's StockId, by position (see stockIdValue); empty without
     // a title order.
-    std::span<const std::int32_t> stockIdsByPosition() const { return {m_stockIds.data(), m_stockIds.size()}; }
+    std::span<const std::int32_t> stockIdsByPosition() const {
+        // Kept as unsigned words beside the order; an int32_t may read the bytes of a uint32_t.
+        return {reinterpret_cast<const std::int32_t*>(m_order.data() + orderedCount()), orderedCount()};
+    }
     // Each record's position in the title order, by record number; empty without a title order.
-    std::span<const std::uint32_t> positionsByRecord() const { return {m_positions.data(), m_positions.size()}; }
-    // The searched fields in file order; null without a title order. They stay where they are
+    std::span<const std::uint32_t> positionsByRecord() const {
+        return {m_order.data() + 2 * orderedCount(), orderedCount()};
+    }
+    // The searched fields in file order; null unless loaded in Order::Title. They stay where they are
     // when the catalogue is moved.
     const SearchedText* searchedText() const { return m_searched.get(); }
 
@@ -114,15 +122,17 @@ private:
     struct TitleEntry;
     void build(const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order, Progress& bar,
                const std::string& path, bool oneThread = false);
-    void finish(Loader& loader, const InputFile* file, std::uint64_t size, bool search, const std::string& path);
+    void finish(Loader& loader, const InputFile* file, std::uint64_t size, Order order, const std::string& path);
     void sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds);
 
     LargeArray<char> m_bytes;
     // N + 1 entries: record r is the line from m_lineStart[r] up to the LF before m_lineStart[r + 1].
     OffsetTable m_lineStart;
-    LargeArray<std::uint32_t> m_titleOrder;
-    LargeArray<std::int32_t> m_stockIds;
-    LargeArray<std::uint32_t> m_positions;
+    std::size_t orderedCount() const { return m_order.size() / 3; }
+
+    // N values each, end to end: the title order (the record at each position), the numeric
+    // StockId at each position, and each record's position. Empty without a title order.
+    LargeArray<std::uint32_t> m_order;
     std::unique_ptr<SearchedText> m_searched;
     std::uint64_t m_consumed = 0;
 };

@@ -51,6 +51,25 @@ void splitFields(std::string_view record, std::vector<std::string_view>& out);
 // ones the record lacks as empty texts. Returns how many of them the record has.
 int splitFirstFields(std::string_view record, std::string_view* out, int count);
 
+// What one pass over a record's text finds: the separators that break fields, how many there are
+// in all, the first CR and NUL (which break and end fields), and whether any byte lies outside
+// ASCII. A reader that needs these besides the fields takes them from here instead of crossing
+// the line once for each.
+struct LineScan {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::array<std::size_t, kSeparatorsPerRecord> separatorAt{};
+    int breakingSeparators = 0; // the first twelve, or fewer
+    std::size_t separators = 0; // as countSeparators counts them
+    std::size_t firstCr = npos;
+    std::size_t firstNul = npos;
+    bool highBytes = false;
+};
+LineScan scanLine(std::string_view record);
+
+// splitFirstFields from a scan of the same record, which it does not cross again for
+// separators.
+int splitFirstFields(std::string_view record, const LineScan& scan, std::string_view* out, int count);
+
 // One field of the split; empty when the record lacks it.
 std::string_view fieldOf(std::string_view record, int index);
 

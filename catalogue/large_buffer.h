@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tamvelor {
@@ -98,7 +99,18 @@ public:
         m_buffer.discardFrom(m_count * sizeof(T));
     }
 
+    // The same memory as values of another plain type, as many as fit; this array is left empty.
+    template <typename U> LargeArray<U> into() && {
+        static_assert(alignof(U) <= alignof(std::max_align_t), "a buffer is aligned for any plain value");
+        LargeArray<U> other;
+        other.m_count = m_count * sizeof(T) / sizeof(U);
+        other.m_buffer = std::move(m_buffer);
+        m_count = 0;
+        return other;
+    }
+
 private:
+    template <typename U> friend class LargeArray;
     LargeBuffer m_buffer;
     std::size_t m_count = 0;
 };

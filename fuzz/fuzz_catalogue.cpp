@@ -1,8 +1,9 @@
-// Any bytes make a catalogue. Checks the field split against a literal rendering of the format's
-// two steps, and the loaded catalogue's shape: fields that stay inside the file and hold no
-// break, a title order that is a sorted, stable permutation with its table of positions, and the
-// searched text, upper-cased in file order. The loader's pieces are a few bytes long (the first
-// byte sets them), so that records cross them and the pieces are handed over between threads.
+// Any bytes make a catalogue. Checks the field split (and the one-pass scan of a line) against a
+// literal rendering of the format's two steps, and the loaded catalogue's shape: fields that stay
+// inside the file and hold no break, a title order that is a sorted, stable permutation with its
+// table of positions, and the searched text, upper-cased in file order. The first byte chooses
+// the loader's pieces: its own, or a few bytes long, so that records cross them and the pieces
+// are handed over between threads.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -50,7 +51,14 @@ void referenceFields(std::string& text, std::vector<std::string_view>& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::size_t piece = size == 0 ? 0 : 1 + data[0] % 48;
+    // The first byte's top bit loads the input as the program would (a small file is one piece,
+    // on one thread); otherwise the pieces are a few bytes long, so that records cross them and
+    // the pieces are handed over between two threads. Each hand-over may wait for the other
+    // thread to be scheduled: a few dozen pieces an input, however long, keep the records
+    // crossing them without making every input cost thousands of waits.
+    std::size_t piece = 0;
+    if (size > 0 && (data[0] & 0x80) == 0)
+        piece = std::max<std::size_t>(1 + data[0] % 48, size / 24);
     const Catalogue catalogue = Catalogue::fromBytes(bytes, nullptr, piece);
 
     std::vector<std::string_view> lines;
@@ -86,6 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             highest = highest ? std::max(highest, previousEnd) : previousEnd;
         }
         CHECK(catalogue.field(r, static_cast<int>(fields.size())).empty());
+
+        // One scan of the line gives what the plain readings of it give, and the same split.
+        const std::string_view line = catalogue.line(r);
+        CHECK(line == lines[r]);
+        const LineScan scan = scanLine(line);
+        CHECK(scan.separators == countSeparators(line));
+        CHECK(scan.firstCr == line.find('\r'));
+        CHECK(scan.firstNul == line.find('\0'));
+        CHECK(scan.highBytes ==
+              std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        std::string_view scanned[Field12 + 1];
+        const int scannedCount = splitFirstFields(line, scan, scanned, Field12 + 1);
+        CHECK(static_cast<std::size_t>(scannedCount) == std::min<std::size_t>(fields.size(), Field12 + 1));
+        for (int i = 0; i < scannedCount; ++i)
+            CHECK(scanned[i].data() == fields[static_cast<std::size_t>(i)].data() &&
+                  scanned[i].size() == fields[static_cast<std::size_t>(i)].size());
 
         // The searched text: the record's fields as the split gives them, upper-cased.
         const SearchedText& searched = *catalogue.searchedText();

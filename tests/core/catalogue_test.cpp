@@ -135,13 +135,18 @@ TEST(Catalogue, PiecesGiveTheCatalogueOfOnePiece) {
     const SearchedText& expected = *whole.searchedText();
     for (const std::size_t piece : {1, 2, 3, 16, 61, 500}) {
         const auto pieces = Catalogue::fromBytes(file, nullptr, piece);
-        ASSERT_EQ(pieces.recordCount(), whole.recordCount()) << piece;
-        EXPECT_EQ(pieces.consumedBytes(), whole.consumedBytes());
-        for (std::uint32_t r = 0; r < whole.recordCount(); ++r) {
-            EXPECT_EQ(pieces.line(r), whole.line(r)) << piece << " " << r;
-            EXPECT_EQ(pieces.recordAt(r), whole.recordAt(r)) << piece << " " << r;
-            EXPECT_EQ(pieces.stockIdsByPosition()[r], whole.stockIdsByPosition()[r]);
-            EXPECT_EQ(pieces.positionsByRecord()[pieces.recordAt(r)], r);
+        // Without the searched fields: the same records, order, identifiers and positions.
+        const auto titlesOnly = Catalogue::fromBytes(file, nullptr, piece, Catalogue::Order::TitleOnly);
+        EXPECT_EQ(titlesOnly.searchedText(), nullptr);
+        for (const Catalogue* got : {&pieces, &titlesOnly}) {
+            ASSERT_EQ(got->recordCount(), whole.recordCount()) << piece;
+            EXPECT_EQ(got->consumedBytes(), whole.consumedBytes());
+            for (std::uint32_t r = 0; r < whole.recordCount(); ++r) {
+                EXPECT_EQ(got->line(r), whole.line(r)) << piece << " " << r;
+                EXPECT_EQ(got->recordAt(r), whole.recordAt(r)) << piece << " " << r;
+                EXPECT_EQ(got->stockIdsByPosition()[r], whole.stockIdsByPosition()[r]);
+                EXPECT_EQ(got->positionsByRecord()[got->recordAt(r)], r);
+            }
         }
         const SearchedText& got = *pieces.searchedText();
         for (auto member : {&SearchedText::vendor, &SearchedText::text, &SearchedText::genre}) {

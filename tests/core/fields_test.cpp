@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ TEST_P(SplitFields, GivesTheFieldsOfTheFormat) {
     std::vector<std::string_view> got;
     splitFields(GetParam().record, got);
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), GetParam().fields);
+
+    // The split from one scan of the line gives the same fields.
+    std::string_view first[Field12 + 1];
+    const int count = splitFirstFields(GetParam().record, scanLine(GetParam().record), first, Field12 + 1);
+    EXPECT_EQ(std::vector<std::string>(first, first + count),
+              std::vector<std::string>(got.begin(), got.begin() + std::min<std::size_t>(got.size(), Field12 + 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoCrsGiveAnEmptyFieldBetween", "a\r\rb",
                   std::vector<std::string>(12, "") + std::vector<std::string>{"a", "", "b"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// The one-pass scan against the plain reading of each fact, with the bytes that matter at every
+// offset around the scan's sixteen-byte steps (a separator whose second '&' is the next step's
+// first, "&&&" and "&&&&" across a step).
+TEST(ScanLine, AgreesWithTheSplitAtEveryOffset) {
+    const std::vector<std::string> marks = {"&&",   "&&&",   "&&&&", "&&&&&", "\r", "\r&&", std::string("\0&&", 3),
+                                            "\xE0", "&\x98&"};
+    for (const std::string& mark : marks) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            for (const std::string& base : {std::string(48, 'x'), pieces(13) + std::string(20, 'y')}) {
+                std::string record = base;
+                record.insert(std::min(at, record.size()), mark);
+                record.insert(std::min(at + 19, record.size()), mark);
+                SCOPED_TRACE(testing::Message() << "mark " << testing::PrintToString(mark) << " at " << at);
+                const LineScan scan = scanLine(record);
+                EXPECT_EQ(scan.separators, countSeparators(record));
+                EXPECT_EQ(scan.firstCr, record.find('\r'));
+                EXPECT_EQ(scan.firstNul, record.find('\0'));
+                EXPECT_EQ(scan.highBytes, record.find_first_of("\xE0\x98") != std::string::npos);
+                std::string_view plain[Field12 + 1], scanned[Field12 + 1];
+                EXPECT_EQ(splitFirstFields(record, scan, scanned, Field12 + 1),
+                          splitFirstFields(record, plain, Field12 + 1));
+                for (int i = 0; i <= Field12; ++i)
+                    EXPECT_EQ(scanned[i], plain[i]) << "field " << i;
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace tamvelor

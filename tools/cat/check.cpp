@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/large_buffer.h"
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
@@ -266,43 +267,73 @@ std::string_view cutForQuote(std::string_view text) {
     return text.substr(0, kQuotedChars + 1);
 }
 
+// The blocks of every core's text stores, cut from large buffers that live as long as the check:
+// a million lines' titles come to a hundred megabytes, and the heap would hand them out in fresh
+// 4 KiB pages, which cost this kind of machine dearly (docs/performance.md).
+class TextBlocks {
+public:
+    static constexpr std::size_t kBlock = 1 << 16;
+
+    char* take() {
+        const std::lock_guard lock(m_mutex);
+        if (m_buffers.empty() || m_used + kBlock > m_buffers.back().capacity()) {
+            // A small file's few blocks come from the heap; a large one's from ever larger buffers.
+            constexpr std::size_t kFirst = std::size_t{1} << 18;
+            constexpr std::size_t kLargest = std::size_t{32} << 20;
+            m_buffers.emplace_back(m_buffers.empty() ? kFirst : std::min(2 * m_buffers.back().capacity(), kLargest));
+            m_used = 0;
+        }
+        char* const block = m_buffers.back().data() + m_used;
+        m_used += kBlock;
+        return block;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<LargeBuffer> m_buffers;
+    std::size_t m_used = 0;
+};
+
 // Short texts kept one after another in blocks that never move, so that keeping a million of
 // them copies none twice.
 class TextStore {
 public:
+    explicit TextStore(TextBlocks& blocks)
+        : m_pool(blocks) {}
+
     // Texts longer than a block holds are cut; the store keeps quotes' worth of text.
     void add(std::string_view text) {
         text = text.substr(0, 0xFFFF);
         if (m_blocks.empty() || m_used + text.size() > kBlock) {
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+            m_blocks.push_back(m_pool.take());
             m_used = 0;
         }
-        std::memcpy(m_blocks.back().get() + m_used, text.data(), text.size());
+        std::memcpy(m_blocks.back() + m_used, text.data(), text.size());
         m_refs.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 40) |
                          (static_cast<std::uint64_t>(m_used) << 16) | text.size());
         m_used += text.size();
     }
     std::string_view operator[](std::size_t k) const {
         const std::uint64_t ref = m_refs[k];
-        return {m_blocks[ref >> 40].get() + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
+        return {m_blocks[ref >> 40] + ((ref >> 16) & 0xFFFFFF), static_cast<std::size_t>(ref & 0xFFFF)};
     }
     void reserve(std::size_t count) { m_refs.reserve(count); }
+    TextBlocks& blocks() { return m_pool; }
 
     // Takes over the texts of another store, after its own.
     void append(TextStore&& other) {
         const std::uint64_t blocks = m_blocks.size();
         for (std::uint64_t ref : other.m_refs)
             m_refs.push_back(ref + (blocks << 40));
-        for (auto& block : other.m_blocks)
-            m_blocks.push_back(std::move(block));
+        m_blocks.insert(m_blocks.end(), other.m_blocks.begin(), other.m_blocks.end());
         if (!other.m_blocks.empty())
             m_used = other.m_used;
     }
 
 private:
-    // Small enough to come from the heap rather than fresh pages: a piece's titles fill a few.
-    static constexpr std::size_t kBlock = 1 << 16;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    static constexpr std::size_t kBlock = TextBlocks::kBlock;
+    TextBlocks& m_pool;
+    std::vector<char*> m_blocks;
     std::size_t m_used = 0;
     std::vector<std::uint64_t> m_refs; // block, offset and size of each text
 };
@@ -354,10 +385,13 @@ struct Lists {
 // order into one, which tells what needs all lines.
 class Checker {
 public:
-    // `firstPiece`: whether the lines are the file's first ones.
-    explicit Checker(const Lists& lists, bool firstPiece = true)
+    // `firstPiece`: whether the lines are the file's first ones; `blocks` keeps their titles.
+    Checker(const Lists& lists, TextBlocks& blocks, bool firstPiece = true)
         : m_lists(lists)
-        , m_firstPiece(firstPiece) {}
+        , m_firstPiece(firstPiece)
+        , m_titles(blocks) {}
+
+    TextBlocks& textBlocks() { return m_titles.blocks(); }
 
     // Takes over the lines of the piece that follows the ones checked so far.
     void absorb(Checker&& piece) {
@@ -411,10 +445,11 @@ public:
         const std::size_t r = m_lines++;
         const bool empty = text.empty() || text == "\r";
         m_emptyLine.push_back(empty);
-        const std::size_t separators = empty ? 0 : countSeparators(text);
-        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(separators, 255)));
+        // One pass over the line finds its separators and the bytes every check below asks about.
+        const LineScan scan = scanLine(text);
+        m_separators.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(scan.separators, 255)));
         std::string_view fields[Creator + 1];
-        splitFirstFields(text, fields, Creator + 1);
+        splitFirstFields(text, scan, fields, Creator + 1);
         m_stockIds.push_back(stockIdValue(fields[StockId]));
         // Most StockIds are written as their value is; only the others are kept as written.
         if (fields[StockId].size() > 10 || fields[StockId] != std::to_string(m_stockIds.back()))
@@ -430,12 +465,12 @@ public:
                 "появляется пустая строка");
             return;
         }
-        const bool utf8 = checkEncoding(r, text, fields);
-        checkLayout(r, text, separators, utf8);
+        const bool utf8 = checkEncoding(r, text, scan.highBytes, fields);
+        checkLayout(r, text, scan, utf8);
         checkQuestionMarks(r, text, utf8);
         checkTitles(r, fields);
         checkStockIdText(r, fields[StockId]);
-        checkContent(r, text, fields);
+        checkContent(r, text, scan, fields);
         checkGenre(r, fields[Genre]);
         checkVendor(r, fields[Vendor]);
     }
@@ -519,10 +554,12 @@ private:
 
     // Whether the line is UTF-8; such lines are told at the end, once for a file saved whole in
     // UTF-8, line by line for lines pasted from elsewhere.
-    bool checkEncoding(std::size_t r, std::string_view text, const std::string_view* fields) {
-        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom))
+    bool checkEncoding(std::size_t r, std::string_view text, bool highBytes, const std::string_view* fields) {
+        if (r == 0 && m_firstPiece && text.starts_with(kUtf8Bom)) {
             text.remove_prefix(kUtf8Bom.size());
-        if (!hasHighByte(text))
+            highBytes = hasHighByte(text);
+        }
+        if (!highBytes)
             return false;
         ++m_linesWithLetters;
         if (!isValidUtf8(text))
@@ -547,7 +584,8 @@ private:
     }
 
     // Separators, CRs, NUL and 0x98: what moves, cuts or garbles the fields of one line.
-    void checkLayout(std::size_t r, std::string_view text, std::size_t separators, bool utf8) {
+    void checkLayout(std::size_t r, std::string_view text, const LineScan& scan, bool utf8) {
+        const std::size_t separators = scan.separators;
         if (separators < kSeparatorsPerRecord) {
             const std::size_t shift = kSeparatorsPerRecord - separators;
             const std::string emptyFields =
@@ -564,10 +602,11 @@ private:
                     counted(extra + 1, "часть", "части", "частей") + " вместе с ними читаются как одно поле Field12");
         }
 
-        const std::size_t nul = text.find('\0');
+        const std::size_t nul = scan.firstNul;
         const std::size_t readEnd = std::min(nul, text.size());
-        const bool hasCr = text.substr(0, readEnd).find('\r') != std::string_view::npos;
-        const std::size_t byte98 = utf8 ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
+        const bool hasCr = scan.firstCr < readEnd;
+        const std::size_t byte98 =
+            utf8 || !scan.highBytes ? std::string_view::npos : text.substr(0, readEnd).find('\x98');
         if (!hasCr && nul == std::string_view::npos && byte98 == std::string_view::npos)
             return;
 
@@ -632,10 +671,10 @@ private:
 
     // Prices, disc counts and titles as the customer will see them. A line whose fields have
     // moved is told as such: its content findings would only repeat that.
-    void checkContent(std::size_t r, std::string_view text, const std::string_view* fields) {
-        if (m_separators.back() != kSeparatorsPerRecord || text.find('\0') != std::string_view::npos)
+    void checkContent(std::size_t r, std::string_view text, const LineScan& scan, const std::string_view* fields) {
+        if (m_separators.back() != kSeparatorsPerRecord || scan.firstNul != LineScan::npos)
             return;
-        const std::size_t cr = text.find('\r');
+        const std::size_t cr = scan.firstCr;
         if (cr != std::string_view::npos && cr + 1 != text.size() && !SplitLine(text).crBreaks().empty())
             return;
         const auto number = [&](int index, FindingKind kind, const std::string& shown) {
@@ -998,7 +1037,8 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
         carried.assign(buffer.bytes.get() + buffer.lines, buffer.filled - buffer.lines);
     };
     const auto check = [&](const PieceBuffer& buffer, bool first) {
-        auto checker = std::make_unique<Checker>(lists, first);
+        auto checker = std::make_unique<Checker>(lists, whole.textBlocks(), first);
+        checker->expectBytes(buffer.lines);
         const char* at = buffer.bytes.get();
         const char* const end = at + buffer.lines;
         while (at < end) {
@@ -1068,7 +1108,8 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
 
 CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, const ItemList& publishers) {
     const Lists lists(genres, publishers);
-    Checker checker(lists);
+    TextBlocks blocks;
+    Checker checker(lists, blocks);
     std::string_view bytes = catalogue.bytes();
     checker.expectBytes(bytes.size());
     return checkPieces(lists, checker, [&](char* to, std::size_t capacity) {
@@ -1081,7 +1122,8 @@ CheckReport checkCatalogue(const Catalogue& catalogue, const ItemList& genres, c
 
 CheckReport checkInput(InputReader& input, const ItemList& genres, const ItemList& publishers) {
     const Lists lists(genres, publishers);
-    Checker checker(lists);
+    TextBlocks blocks;
+    Checker checker(lists, blocks);
     if (const auto size = input.sizeAtOpen())
         checker.expectBytes(*size);
     return checkPieces(lists, checker, [&](char* to, std::size_t capacity) { return input.read(to, capacity); });

@@ -4,6 +4,7 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/input_file.h"
+#include "catalogue/large_buffer.h"
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <thread>
@@ -280,7 +283,7 @@ Catalogue loadInputCatalogue(const InputSource& source, Catalogue::Order order) 
         if (got == 0)
             break;
     }
-    return Catalogue::fromBytes(std::move(bytes));
+    return Catalogue::fromBytes(std::move(bytes), nullptr, 0, order);
 }
 
 Catalogue loadInputCatalogue(const std::string& path) {
@@ -360,44 +363,99 @@ int runCheck(const CheckOptions& options, const InputSource& source, std::ostrea
 
 namespace {
 
+// Text that grows by what is written into it, never cleared first: a batch of dump's records
+// comes to megabytes, so its memory comes in the large buffers' pages (fresh small pages are
+// costly on the machines measured, docs/performance.md).
+class OutputText {
+public:
+    // Room for `bytes` more after what is written.
+    char* room(std::size_t bytes) {
+        if (m_size + bytes > m_buffer.capacity()) {
+            constexpr std::size_t kFirst = std::size_t{4} << 20;
+            LargeBuffer larger(std::max({2 * m_buffer.capacity(), m_size + bytes, kFirst}));
+            if (m_size > 0)
+                std::memcpy(larger.data(), m_buffer.data(), m_size);
+            m_buffer = std::move(larger);
+        }
+        return m_buffer.data() + m_size;
+    }
+    void written(const char* end) { m_size = static_cast<std::size_t>(end - m_buffer.data()); }
+    void clear() { m_size = 0; }
+    const char* data() const { return m_buffer.data(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    LargeBuffer m_buffer;
+    std::size_t m_size = 0;
+};
+
+template <typename Number> char* writeNumber(char* to, Number value) {
+    return std::to_chars(to, to + 24, value).ptr;
+}
+
+char* writeText(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
 // The JSON line of the record at position `p`.
-void appendDumpLine(std::string& out, const Catalogue& records, std::uint32_t p, std::int32_t id,
+void appendDumpLine(OutputText& out, const Catalogue& records, std::uint32_t p, std::int32_t id,
                     std::vector<std::string_view>& fields) {
     const std::uint32_t record = records.recordAt(p);
-    out += "{\"position\":";
-    out += std::to_string(p);
-    out += ",\"record\":";
-    out += std::to_string(record);
-    out += ",\"id\":";
-    out += std::to_string(id);
-    out += ",\"fields\":[";
+    const std::string_view line = records.line(record);
     fields.clear();
-    splitFields(records.line(record), fields);
+    splitFields(line, fields);
+    // The fields' bytes at their worst, each field's quotes, comma and the slack of its last
+    // store, and the numbers and names around them.
+    char* to = out.room(jsonStringBound(line.size()) + 16 * fields.size() + 128);
+    to = writeText(to, "{\"position\":");
+    to = writeNumber(to, p);
+    to = writeText(to, ",\"record\":");
+    to = writeNumber(to, record);
+    to = writeText(to, ",\"id\":");
+    to = writeNumber(to, id);
+    to = writeText(to, ",\"fields\":[");
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            out += ',';
+            *to++ = ',';
         // The program's own table gives every byte a character (0x98 one of its own).
-        appendJsonString(out, fields[i]);
+        to = writeJsonString(to, fields[i]);
     }
-    out += "]}\n";
+    to = writeText(to, "]}\n");
+    out.written(to);
+}
+
+// Asks for a record's line ahead of its turn: records come in title order, from all over the
+// file, and a line is some twenty cache lines.
+void prefetchLine(std::string_view line) {
+#if defined(__GNUC__)
+    for (std::size_t at = 0; at < line.size(); at += 64)
+        __builtin_prefetch(line.data() + at);
+#else
+    (void)line;
+#endif
 }
 
 } // namespace
 
 int runDump(const InputSource& source, std::ostream& out) {
-    const Catalogue records = loadInputCatalogue(source);
+    // Every record once in title order, none searched: no search buffers.
+    const Catalogue records = loadInputCatalogue(source, Catalogue::Order::TitleOnly);
     const std::span<const std::int32_t> ids = records.stockIdsByPosition();
     // Written by hand rather than through the JSON library: a million records are a gigabyte of
     // text. The records are formatted a batch at a time, each core a stretch of the batch, and
     // the stretches written out in order.
     constexpr std::uint32_t kBatch = 1 << 13;
     const std::size_t cores = std::min<std::size_t>(coreCount(), 8);
-    std::vector<std::string> texts(cores);
+    std::vector<OutputText> texts(cores);
     std::vector<std::vector<std::string_view>> fields(cores);
     const auto format = [&](std::size_t part, std::uint32_t first, std::uint32_t last) {
         texts[part].clear();
-        for (std::uint32_t p = first; p < last; ++p)
+        for (std::uint32_t p = first; p < last; ++p) {
+            if (p + 2 < last)
+                prefetchLine(records.line(records.recordAt(p + 2)));
             appendDumpLine(texts[part], records, p, ids[p], fields[part]);
+        }
     };
     // A failed write ends the output: the rest could not be written either.
     for (std::uint32_t batch = 0; batch < records.recordCount() && out; batch += kBatch) {

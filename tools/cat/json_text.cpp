@@ -59,26 +59,35 @@ std::array<Encoded, 256> makeTable() {
 
 } // namespace
 
-void appendJsonString(std::string& out, std::string_view cp1251) {
+char* writeJsonString(char* to, std::string_view cp1251) {
     static const std::array<Encoded, 256> kTable = makeTable();
+    *to++ = '"';
+    for (char c : cp1251) {
+        const Encoded& entry = kTable[static_cast<unsigned char>(c)];
+        // Copying all eight bytes is one store; only `size` of them count (the bound leaves
+        // room for the last one's rest).
+        std::memcpy(to, entry.text.data(), 8);
+        to += entry.size;
+    }
+    *to++ = '"';
+    return to;
+}
+
+void appendJsonString(std::string& out, std::string_view cp1251) {
     // A piece at a time through a buffer on the stack: the string grows by what is written,
     // never by a worst case it would clear first.
     constexpr std::size_t kPiece = 256;
-    char encoded[kPiece * 6 + 8];
-    out += '"';
-    while (!cp1251.empty()) {
+    char encoded[jsonStringBound(kPiece)];
+    bool first = true;
+    do {
         const std::string_view piece = cp1251.substr(0, kPiece);
-        char* to = encoded;
-        for (char c : piece) {
-            const Encoded& entry = kTable[static_cast<unsigned char>(c)];
-            // Copying all eight bytes is one store; only `size` of them count.
-            std::memcpy(to, entry.text.data(), 8);
-            to += entry.size;
-        }
-        out.append(encoded, static_cast<std::size_t>(to - encoded));
         cp1251.remove_prefix(piece.size());
-    }
-    out += '"';
+        // Each piece is written as a string of its own, less the quotes between pieces.
+        const char* from = encoded + (first ? 0 : 1);
+        const char* to = writeJsonString(encoded, piece) - (cp1251.empty() ? 0 : 1);
+        out.append(from, static_cast<std::size_t>(to - from));
+        first = false;
+    } while (!cp1251.empty());
 }
 
 } // namespace tamvelor::cat

@@ -4,6 +4,7 @@
 // byte goes through a table to its UTF-8 form, escaped as the JSON library escapes it, with no
 // intermediate string and no allocation per field.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,13 @@ namespace tamvelor::cat {
 // Appends `cp1251` as a quoted JSON string of its characters under the program's own table
 // (0x98 becomes U+0098), as nlohmann::json::dump() would write it.
 void appendJsonString(std::string& out, std::string_view cp1251);
+
+// The most a JSON string of `bytes` bytes can take: six characters a byte and its quotes.
+constexpr std::size_t jsonStringBound(std::size_t bytes) {
+    return 6 * bytes + 2 + 8;
+}
+
+// The same string written at `to`, which has room for jsonStringBound() bytes; returns its end.
+char* writeJsonString(char* to, std::string_view cp1251);
 
 } // namespace tamvelor::cat
