@@ -11,6 +11,7 @@ if(TARGET tamvelor-cat)
             cat/dump_test.cpp
             cat/executable_test.cpp
             cat/exit_code_test.cpp
+            cat/import_test.cpp
             cat/search_test.cpp
         LIBRARIES tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json
     )
