@@ -21,9 +21,15 @@ std::string readFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// Runs a tamvelor-cat command line in `dir`; gives stdout and stderr together.
-test::CatRun runIn(const test::TempDir& dir, const std::string& args) {
-    return test::runCatExecutable(args, "cd '" + dir.path().string() + "' && ");
+// Runs a tamvelor-cat command line whose words are files of `dir` or options; gives stdout and
+// stderr together.
+test::CatRun runIn(const test::TempDir& dir, const std::vector<std::string>& words) {
+    std::string args;
+    for (const std::string& word : words)
+        args += word.starts_with("-") || word == "csv" || word == "xlsx" || word == "export" || word == "import"
+                    ? word + " "
+                    : "'" + (dir.path() / word).string() + "' ";
+    return test::runCatExecutable(args);
 }
 
 // The CSV a spreadsheet in a Russian locale opens by double-click: UTF-8 with its mark, ';'
@@ -35,7 +41,7 @@ TEST(CatExport, CsvAsSpreadsheetsOpenIt) {
         test::recordLine({"0", "0042", cp("Игра; \"новая\""), " Title ", "", "", "", "", "", "", "", "", "x\x98"}) +
         cp("1&&2&&Бета&&&&&&&&&&&&&&&&&&&&\n") + std::string("0&&7&&lo\0st&&x\n", 15) + "a&&b\n" + "tail";
     dir.write("bdcd.txt", catalogue);
-    const auto run = runIn(dir, "export bdcd.txt -o stock.csv");
+    const auto run = runIn(dir, {"export", "bdcd.txt", "-o", "stock.csv"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string header = "Группа;Код;Название;Английское название;Жанр;Краткое описание;Описание;"
                                "Системные требования;Дисков;Цена;Издатель;Разработчик;Резерв\r\n";
@@ -56,7 +62,7 @@ TEST(CatExport, CsvAsSpreadsheetsOpenIt) {
 TEST(CatExport, FieldsPastTheThirteenthJoinTheLast) {
     test::TempDir dir;
     dir.write("bdcd.txt", "0&&1&&A&&B&&G&&S&&Long\rmore&&Sys&&1&&2&&V&&C&&end\r\n");
-    const auto run = runIn(dir, "export bdcd.txt");
+    const auto run = runIn(dir, {"export", "bdcd.txt"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("0;1;A;B;G;S;Long;more;Sys;1;2;V;C end\r\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("bdcd.txt:1: в записи 14 полей (её разрывает символ CR)"), std::string::npos) << run.out;
@@ -108,9 +114,9 @@ TEST_P(CatRoundTrip, GivesTheSameBytes) {
         c.sample ? readFile(std::filesystem::path(TAMVELOR_EXAMPLES) / "bdcd.txt") : generatedCatalogue(2000);
     dir.write("bdcd.txt", catalogue);
     const std::string table = std::string("stock.") + c.format;
-    const auto exported = runIn(dir, "export bdcd.txt --format " + std::string(c.format) + " -o " + table);
+    const auto exported = runIn(dir, {"export", "bdcd.txt", "--format", c.format, "-o", table});
     ASSERT_EQ(exported.exitCode, 0) << exported.out;
-    const auto imported = runIn(dir, "import " + table + " -o back.txt");
+    const auto imported = runIn(dir, {"import", table, "-o", "back.txt"});
     ASSERT_EQ(imported.exitCode, 0) << imported.out;
     const std::string back = readFile(dir.path() / "back.txt");
     EXPECT_EQ(back.size(), catalogue.size());
@@ -140,8 +146,8 @@ TEST(CatRoundTrip, OtherLinesComeBackFieldForField) {
     for (const char* format : {"csv", "xlsx"}) {
         SCOPED_TRACE(format);
         const std::string table = std::string("stock.") + format;
-        ASSERT_EQ(runIn(dir, "export bdcd.txt --format " + std::string(format) + " -o " + table).exitCode, 0);
-        const auto imported = runIn(dir, "import " + table + " -o back.txt");
+        ASSERT_EQ(runIn(dir, {"export", "bdcd.txt", "--format", format, "-o", table}).exitCode, 0);
+        const auto imported = runIn(dir, {"import", table, "-o", "back.txt"});
         ASSERT_EQ(imported.exitCode, 0) << imported.out;
         const Catalogue before = Catalogue::fromBytes(catalogue);
         const Catalogue after = Catalogue::fromBytes(readFile(dir.path() / "back.txt"));

@@ -90,7 +90,7 @@ TEST_P(ImportTable, WritesTheRecords) {
     const ImportCase& c = GetParam();
     test::TempDir dir;
     dir.write("stock.csv", c.source);
-    const ImportRun run = runImport(dir, "stock.csv", c.args);
+    const ImportRun run = runImport(dir, dir.path() / "stock.csv", c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_EQ(run.out, c.catalogue) << run.err;
     for (const std::string& told : c.told)
@@ -198,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shop's spreadsheet of the sample discs, as Excel saves it in a Russian locale (its own
+// column order, a stock column of no field), gives the sample catalogue record for record.
+TEST(CatImport, ExampleSpreadsheetGivesTheSampleCatalogue) {
+    test::TempDir dir;
+    const std::string examples = TAMVELOR_EXAMPLES;
+    const ImportRun run = runImport(dir, std::filesystem::path(examples) / "stock.csv", "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(std::filesystem::path(examples) / "bdcd.txt"));
+    EXPECT_NE(run.err.find("Записей: 60. Исправлено ячеек: 0. Пропущено столбцов: 1."), std::string::npos) << run.err;
+}
+
+#ifndef _WIN32 // the cases are made with a POSIX shell's tools
+
 struct BadCase {
     const char* name;
     std::string prepare; // shell lines run in the test's folder first
@@ -282,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OutIsAFolder", "printf 'Код;Название\\n1;a\\n' > c.csv && mkdir f", "c.csv -o f",
                 "f — это папка, а не файл"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#endif
 
 } // namespace
 } // namespace tamvelor::cat
