@@ -13,6 +13,7 @@ if(TARGET tamvelor-cat)
             cat/exit_code_test.cpp
             cat/export_test.cpp
             cat/import_test.cpp
+            cat/package_check_test.cpp
             cat/search_test.cpp
         LIBRARIES tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json
     )
