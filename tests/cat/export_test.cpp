@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include "catalogue/catalogue.h"
+#include "tools/cat/export.h"
+#include "tools/cat/import.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,8 @@ class CatRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 // import of an export gives the same bytes when every line has thirteen fields and CR LF.
 TEST_P(CatRoundTrip, GivesTheSameBytes) {
     const RoundTrip& c = GetParam();
+    if (std::string_view(c.format) == "xlsx" && !(writesXlsx() && readsSpreadsheets()))
+        GTEST_SKIP() << "this build reads and writes CSV only";
     test::TempDir dir;
     const std::string catalogue =
         c.sample ? readFile(std::filesystem::path(TAMVELOR_EXAMPLES) / "bdcd.txt") : generatedCatalogue(2000);
@@ -145,6 +149,8 @@ TEST(CatRoundTrip, OtherLinesComeBackFieldForField) {
     dir.write("bdcd.txt", catalogue);
     for (const char* format : {"csv", "xlsx"}) {
         SCOPED_TRACE(format);
+        if (std::string_view(format) == "xlsx" && !(writesXlsx() && readsSpreadsheets()))
+            continue;
         const std::string table = std::string("stock.") + format;
         ASSERT_EQ(runIn(dir, {"export", "bdcd.txt", "--format", format, "-o", table}).exitCode, 0);
         const auto imported = runIn(dir, {"import", table, "-o", "back.txt"});

@@ -1,6 +1,8 @@
 #include "cat_support.h"
 #include "test_support.h"
 
+#include "tools/cat/import.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -196,6 +198,62 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "&&1&&a\x98z&&&&&&&&&&&&&&&&&&&&\r\n",
                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SheetCase {
+    const char* name;
+    const char* file; // in tests/data/cat/sheets, written by make_sheets.py there
+    std::string args;
+    std::string catalogue;
+    std::vector<std::string> told;
+};
+
+class SpreadsheetImport : public ::testing::TestWithParam<SheetCase> {};
+
+// XLSX and ODS as spreadsheet programs write them: shared, rich and inline strings, numbers as
+// the shortest decimal with a comma, dates as ДД.ММ.ГГГГ, the empty cells and rows between, blanks
+// kept, a line break inside a cell mended; the first sheet, or the one named.
+TEST_P(SpreadsheetImport, ReadsTheSheet) {
+    if (!readsSpreadsheets())
+        GTEST_SKIP() << "this build reads CSV only";
+    const SheetCase& c = GetParam();
+    test::TempDir dir;
+    const ImportRun run = runImport(dir, std::filesystem::path(test::catData("sheets")) / c.file, c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.catalogue) << run.err;
+    for (const std::string& told : c.told)
+        EXPECT_NE(run.err.find(told), std::string::npos) << "not told: " << told << "\nstderr:\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SpreadsheetImport,
+    ::testing::Values(
+        SheetCase{"XlsxFirstSheet",
+                  "stock.xlsx",
+                  "",
+                  record({{1, "42"},
+                          {2, "Игра дракона"},
+                          {4, " Стратегия "},
+                          {6, "05.03.2024"},
+                          {7, "05.03.2024"},
+                          {9, "199,5"}}) +
+                      record({{1, "0042"},
+                              {2, "Линия вторая"},
+                              {4, "#N/A"},
+                              {6, "1000000000000000000000"},
+                              {7, "0,00000015"},
+                              {8, "ИСТИНА"},
+                              {9, "0,1"}}),
+                  {"stock.xlsx:5:2: «Название»: перевод строки внутри ячейки заменён пробелом",
+                   "Записей: 2. Исправлено ячеек: 1. Пропущено столбцов: 0."}},
+        SheetCase{"XlsxNamedSheet", "stock.xlsx", "--sheet Второй", record({{1, "7"}, {2, "Второй лист"}}), {}},
+        SheetCase{"OdsFirstSheet",
+                  "stock.ods",
+                  "",
+                  record({{1, "42"}, {2, "Игра дракона"}, {4, " Стратегия  "}, {6, "05.03.2024"}, {9, "199,5"}}) +
+                      record({{1, "0042"}, {2, "Линия вторая"}, {6, "0,1"}, {8, "ИСТИНА"}, {9, "0,1"}}),
+                  {"stock.ods:4:2: «Название»: перевод строки внутри ячейки заменён пробелом", "Записей: 2."}},
+        SheetCase{"OdsNamedSheet", "stock.ods", "--sheet Второй", record({{1, "7"}, {2, "Второй лист"}}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shop's spreadsheet of the sample discs, as Excel saves it in a Russian locale (its own
