@@ -71,26 +71,34 @@ char sniffDelimiter(std::string_view text) {
     std::array<std::vector<std::size_t>, 3> counts;
     std::array<std::size_t, 3> current{};
     bool quoted = false;
+    bool rowHasText = false;
     int rows = 0;
     for (std::size_t i = 0; i < text.size() && rows < kRows; ++i) {
         const char c = text[i];
         if (c == '"') {
             quoted = !quoted;
+            rowHasText = true;
         } else if (!quoted && (c == '\n' || c == '\r')) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            for (std::size_t k = 0; k < 3; ++k) {
-                counts[k].push_back(current[k]);
-                current[k] = 0;
+            // An empty line is no row: it says nothing about the delimiter.
+            if (rowHasText) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    counts[k].push_back(current[k]);
+                ++rows;
             }
-            ++rows;
-        } else if (!quoted) {
-            for (std::size_t k = 0; k < 3; ++k)
-                if (c == kCandidates[k])
-                    ++current[k];
+            current = {};
+            rowHasText = false;
+        } else {
+            rowHasText = true;
+            if (!quoted)
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (c == kCandidates[k])
+                        ++current[k];
         }
     }
-    if (rows < kRows)
+    // The last row, unless the text ended with its line break.
+    if (rows < kRows && rowHasText)
         for (std::size_t k = 0; k < 3; ++k)
             counts[k].push_back(current[k]);
     int best = -1;
@@ -102,9 +110,8 @@ char sniffDelimiter(std::string_view text) {
             total += n;
         if (total == 0)
             continue;
-        // The last row may be a cut one; the first decides with the rest.
-        const bool steady = std::all_of(counts[k].begin(), counts[k].end() - (counts[k].size() > 1 ? 1 : 0),
-                                        [&](std::size_t n) { return n == counts[k].front(); });
+        const bool steady =
+            std::all_of(counts[k].begin(), counts[k].end(), [&](std::size_t n) { return n == counts[k].front(); });
         if (best < 0 || (steady && !bestSteady) || (steady == bestSteady && total > bestTotal)) {
             best = static_cast<int>(k);
             bestSteady = steady;
