@@ -187,18 +187,22 @@ std::string codePointName(char32_t codePoint) {
     return text;
 }
 
-std::string cellToField(std::string_view cell, CellText encoding, bool lastField, bool replace, CellMends& mends) {
-    std::string field;
-    field.reserve(cell.size());
+void cellToField(std::string_view cell, CellText encoding, bool lastField, bool replace, CellMends& mends,
+                 std::string& field) {
+    field.resize(cell.size()); // never longer than the cell, but for replacements
+    char* out = field.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(cell.data());
+    const std::size_t size = cell.size();
+    const auto& table = encodeTable();
     std::size_t pos = 0;
-    while (pos < cell.size()) {
-        const char byte = cell[pos];
+    while (pos < size) {
+        const unsigned char byte = in[pos];
         // Line breaks, NUL and ampersands are the same byte in both encodings.
         if (byte == '\r' || byte == '\n') {
             ++pos;
-            if (byte == '\r' && pos < cell.size() && cell[pos] == '\n')
+            if (byte == '\r' && pos < size && in[pos] == '\n')
                 ++pos;
-            field += ' ';
+            *out++ = ' ';
             mends.lineBreak = true;
             continue;
         }
@@ -207,22 +211,36 @@ std::string cellToField(std::string_view cell, CellText encoding, bool lastField
             mends.nul = true;
             continue;
         }
-        if (encoding == CellText::Cp1251 || static_cast<unsigned char>(byte) < 0x80) {
-            field += byte;
+        if (byte < 0x80 || encoding == CellText::Cp1251) {
+            *out++ = static_cast<char>(byte);
             ++pos;
             continue;
         }
+        // Cyrillic takes two bytes in UTF-8: the common case, decoded here.
+        if (byte >= 0xC2 && byte < 0xE0 && pos + 1 < size && (in[pos + 1] & 0xC0) == 0x80) {
+            const char32_t cp = (static_cast<char32_t>(byte & 0x1F) << 6) | (in[pos + 1] & 0x3F);
+            if (const unsigned char known = table[cp]; known != 0) {
+                *out++ = static_cast<char>(known);
+                pos += 2;
+                continue;
+            }
+        }
         const char32_t cp = nextCodePoint(cell, pos);
         if (const unsigned char known = cp1251ByteOf(cp); known != 0) {
-            field += static_cast<char>(known);
+            *out++ = static_cast<char>(known);
         } else if (replace) {
             std::string form = closestForm(cp);
-            field += form;
+            const std::size_t at = static_cast<std::size_t>(out - field.data());
+            // A replacement may be longer than the character's bytes ("ﬃ" is three).
+            field.resize(field.size() + form.size());
+            out = field.data() + at;
+            out = std::copy(form.begin(), form.end(), out);
             addOnce(mends.replaced, std::pair<char32_t, std::string>(cp, std::move(form)));
         } else {
             addOnce(mends.lacking, cp);
         }
     }
+    field.resize(static_cast<std::size_t>(out - field.data()));
     // The catalogue splits at every "&&": a run of ampersands keeps one.
     if (field.find("&&") != std::string::npos) {
         auto end = std::unique(field.begin(), field.end(), [](char a, char b) { return a == '&' && b == '&'; });
@@ -235,7 +253,6 @@ std::string cellToField(std::string_view cell, CellText encoding, bool lastField
         field.pop_back();
         mends.trailingAmp = true;
     }
-    return field;
 }
 
 std::vector<std::string> mendMessages(const CellMends& mends) {

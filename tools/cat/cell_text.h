@@ -27,7 +27,9 @@ struct CellMends {
 // Characters Windows-1251 lacks go to `mends.lacking` and are left out, or with `replace`
 // become their closest Windows-1251 form (by Unicode's compatibility decomposition), '?' where
 // there is none.
-std::string cellToField(std::string_view cell, CellText encoding, bool lastField, bool replace, CellMends& mends);
+// `field` is overwritten (its memory kept, so that a row's fields cost no allocation each).
+void cellToField(std::string_view cell, CellText encoding, bool lastField, bool replace, CellMends& mends,
+                 std::string& field);
 
 // The messages for a cell's mends, each without the place.
 std::vector<std::string> mendMessages(const CellMends& mends);

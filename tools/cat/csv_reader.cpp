@@ -204,10 +204,14 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
     };
     while (pos < size) {
         bool anyText = false;
-        cells.clear();
+        // The cells' strings stay from row to row, and with them their memory.
+        std::size_t used = 0;
         for (;;) {
-            const std::size_t column = cells.size() + 1;
-            std::string& cell = cells.emplace_back();
+            const std::size_t column = used + 1;
+            if (used == cells.size())
+                cells.emplace_back();
+            std::string& cell = cells[used++];
+            cell.clear();
             if (pos < size && data[pos] == '"') {
                 anyText = true;
                 ++pos;
@@ -254,6 +258,7 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
         if (pos < size && data[pos] == '\n')
             ++pos;
         ++row;
+        cells.resize(used);
         if (anyText)
             sink.row(row - 1, cells);
     }

@@ -77,30 +77,48 @@ struct Utf8Table {
     }
 };
 
-void appendUtf8(std::string& out, std::string_view cp1251) {
+const Utf8Table& utf8Table() {
     static const Utf8Table table;
-    for (char c : cp1251) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out += c;
-        else
-            out.append(table.bytes[b].data(), table.size[b]);
-    }
+    return table;
 }
 
-void appendCsvCell(std::string& out, std::string_view cell) {
-    if (!needsQuotes(cell)) {
-        appendUtf8(out, cell);
-        return;
+// Writes the UTF-8 of `cp1251` at `out`, which has room for three bytes a byte.
+char* putUtf8(char* out, std::string_view cp1251) {
+    const Utf8Table& table = utf8Table();
+    for (char c : cp1251) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *out++ = c;
+        } else {
+            const auto& bytes = table.bytes[b];
+            out[0] = bytes[0];
+            out[1] = bytes[1];
+            out[2] = bytes[2];
+            out += table.size[b];
+        }
     }
-    out += '"';
+    return out;
+}
+
+void appendUtf8(std::string& out, std::string_view cp1251) {
+    const std::size_t at = out.size();
+    out.resize(at + cp1251.size() * 3);
+    out.resize(static_cast<std::size_t>(putUtf8(out.data() + at, cp1251) - out.data()));
+}
+
+// A cell at `out`, which has room for three bytes a byte and two quotes.
+char* putCsvCell(char* out, std::string_view cell) {
+    if (!needsQuotes(cell))
+        return putUtf8(out, cell);
+    *out++ = '"';
     for (std::size_t quote = cell.find('"'); quote != std::string_view::npos; quote = cell.find('"')) {
-        appendUtf8(out, cell.substr(0, quote + 1));
-        out += '"';
+        out = putUtf8(out, cell.substr(0, quote + 1));
+        *out++ = '"';
         cell.remove_prefix(quote + 1);
     }
-    appendUtf8(out, cell);
-    out += '"';
+    out = putUtf8(out, cell);
+    *out++ = '"';
+    return out;
 }
 
 void noteTrailingBytes(std::string_view name, const Catalogue& catalogue, std::ostream& err) {
@@ -110,28 +128,43 @@ void noteTrailingBytes(std::string_view name, const Catalogue& catalogue, std::o
             << " байт после последнего перевода строки (LF) не образуют записи и не выгружены\n";
 }
 
-std::string csvOf(std::string_view name, const Catalogue& catalogue, std::ostream& err) {
-    std::string out;
-    out.reserve(catalogue.bytes().size() * 7 / 4 + 64);
-    out += "\xEF\xBB\xBF"; // the mark by which spreadsheets know UTF-8
+// The CSV, handed to `write` in pieces of some megabytes: the whole of it is never held.
+template <typename Write>
+void writeCsv(std::string_view name, const Catalogue& catalogue, std::ostream& err, Write&& write) {
+    constexpr std::size_t kPiece = 8u << 20;
+    std::string buffer;
+    buffer.reserve(kPiece);
+    buffer += "\xEF\xBB\xBF"; // the mark by which spreadsheets know UTF-8
     for (int field = 0; field < kFieldCount; ++field) {
         if (field)
-            out += ';';
-        out += fieldNames(field).russian;
+            buffer += ';';
+        buffer += fieldNames(field).russian;
     }
-    out += "\r\n";
+    buffer += "\r\n";
     RecordCells cellsOf(name, err);
     for (std::uint32_t record = 0; record < catalogue.recordCount(); ++record) {
-        const Cells& cells = cellsOf.of(record, catalogue.line(record));
+        const std::string_view line = catalogue.line(record);
+        const Cells& cells = cellsOf.of(record, line);
+        // Three bytes a byte at most, a doubled quote among them, and two quotes, a ';' a cell.
+        const std::size_t most = line.size() * 3 + kFieldCount * 4 + 16;
+        if (buffer.size() + most > buffer.capacity() && !buffer.empty()) {
+            write(std::string_view(buffer));
+            buffer.clear();
+        }
+        const std::size_t at = buffer.size();
+        buffer.resize(at + most);
+        char* out = buffer.data() + at;
         for (int field = 0; field < kFieldCount; ++field) {
             if (field)
-                out += ';';
-            appendCsvCell(out, cells[static_cast<std::size_t>(field)]);
+                *out++ = ';';
+            out = putCsvCell(out, cells[static_cast<std::size_t>(field)]);
         }
-        out += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
+        buffer.resize(static_cast<std::size_t>(out - buffer.data()));
     }
+    write(std::string_view(buffer));
     noteTrailingBytes(name, catalogue, err);
-    return out;
 }
 
 #ifdef TAMVELOR_XLSX_WRITER
@@ -188,7 +221,9 @@ bool writesXlsx() {
 
 std::string exportCsv(std::string_view catalogueName, std::string bytes, std::ostream& err) {
     const Catalogue catalogue = Catalogue::fromBytes(std::move(bytes));
-    return csvOf(catalogueName, catalogue, err);
+    std::string csv;
+    writeCsv(catalogueName, catalogue, err, [&](std::string_view piece) { csv += piece; });
+    return csv;
 }
 
 int runExport(const ExportOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
@@ -202,11 +237,12 @@ int runExport(const ExportOptions& options, const InputSource& source, std::ostr
     const std::string name = source.displayName();
     const Catalogue catalogue = loadInputCatalogue(source, Catalogue::Order::FileOnly);
     if (options.format == "csv") {
-        const std::string csv = csvOf(name, catalogue, err);
-        if (file)
-            file->write(csv);
-        else
-            out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+        writeCsv(name, catalogue, err, [&](std::string_view piece) {
+            if (file)
+                file->write(piece);
+            else
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
     }
 #ifdef TAMVELOR_XLSX_WRITER
     else if (file) {

@@ -115,7 +115,9 @@ private:
     }
 
     void addRecord(std::uint64_t number, std::vector<std::string>& cells) {
-        std::array<std::string, kFieldCount> fields;
+        std::array<std::string, kFieldCount>& fields = m_fields;
+        for (std::string& field : fields)
+            field.clear();
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c >= m_columnField.size()) {
                 if (cells[c].empty())
@@ -130,8 +132,8 @@ private:
             if (field < 0)
                 continue;
             CellMends mends;
-            fields[static_cast<std::size_t>(field)] =
-                cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends);
+            cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends,
+                        fields[static_cast<std::size_t>(field)]);
             if (!mends.any())
                 continue;
             ++m_mendedCells;
@@ -158,7 +160,8 @@ private:
     std::string& m_output;
     bool m_started = false;
     bool m_header = false;
-    std::vector<int> m_columnField; // by column; -1 for a column that names no field
+    std::vector<int> m_columnField;                // by column; -1 for a column that names no field
+    std::array<std::string, kFieldCount> m_fields; // kept from row to row for their memory
     std::uint64_t m_records = 0;
     std::uint64_t m_mendedCells = 0;
     std::uint64_t m_lackingCells = 0;
