@@ -12,7 +12,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
-#define TAMVELOR_OPEN ::_open
+#define TAMVELOR_OPEN ::_wopen
 #define TAMVELOR_WRITE ::_write
 #define TAMVELOR_CLOSE ::_close
 #define TAMVELOR_GETPID ::_getpid
@@ -33,6 +33,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Paths are UTF-8 on every system, as the command line gives them.
+fs::path pathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+std::string textOf(const fs::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
 std::string reason(int error) {
     if (error == ENOSPC)
         return "нет места на диске";
@@ -45,7 +63,7 @@ std::string reason(int error) {
 
 ReplacingFile::ReplacingFile(std::string path)
     : m_path(std::move(path)) {
-    const fs::path target = fs::path(m_path);
+    const fs::path target = pathOf(m_path);
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
@@ -53,17 +71,17 @@ ReplacingFile::ReplacingFile(std::string path)
     if (fs::is_directory(target, error))
         throw InputError(m_path + " — это папка, а не файл");
     if (!fs::exists(folder, error))
-        throw InputError("нет папки " + folder.string() + ", в которую нужно записать " + m_path);
+        throw InputError("нет папки " + textOf(folder) + ", в которую нужно записать " + m_path);
     if (!fs::is_directory(folder, error))
-        throw InputError(folder.string() + " — это не папка, в неё нельзя записать " + m_path);
+        throw InputError(textOf(folder) + " — это не папка, в неё нельзя записать " + m_path);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary =
-            folder / fs::path("." + target.filename().string() + "." + std::to_string(TAMVELOR_GETPID()) + "." +
-                              std::to_string(counter++) + ".tmp");
-        m_descriptor = TAMVELOR_OPEN(temporary.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+        fs::path temporary = folder;
+        temporary /= target.filename();
+        temporary += pathOf("." + std::to_string(TAMVELOR_GETPID()) + "." + std::to_string(counter++) + ".tmp");
+        m_descriptor = TAMVELOR_OPEN(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
         if (m_descriptor >= 0) {
-            m_temporary = temporary.string();
+            m_temporary = textOf(temporary);
             return;
         }
         if (errno != EEXIST)
@@ -77,7 +95,7 @@ ReplacingFile::~ReplacingFile() {
         TAMVELOR_CLOSE(m_descriptor);
     if (!m_committed && !m_temporary.empty()) {
         std::error_code ignored;
-        fs::remove(m_temporary, ignored);
+        fs::remove(pathOf(m_temporary), ignored);
     }
 }
 
@@ -102,7 +120,7 @@ void ReplacingFile::commit() {
             throw InputError("не удаётся записать " + m_path + ": " + reason(errno));
     }
     std::error_code error;
-    fs::rename(m_temporary, fs::path(m_path), error);
+    fs::rename(pathOf(m_temporary), pathOf(m_path), error);
     if (error)
         throw InputError("не удаётся записать " + m_path + ": " + error.message());
     m_committed = true;
