@@ -183,7 +183,17 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
     }
     format.cells = encoding == "cp1251" ? CellText::Cp1251 : CellText::Utf8;
     sink.cellText(format.cells);
-    format.delimiter = options.delimiter ? *options.delimiter : sniffDelimiter(text);
+    // Excel reads and writes a first line "sep=;" that names the delimiter.
+    std::optional<char> named;
+    if (text.size() >= 5 && text.substr(0, 4) == "sep=" && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
+        named = text[4];
+        text.remove_prefix(5);
+        if (!text.empty() && text.front() == '\r')
+            text.remove_prefix(1);
+        if (!text.empty() && text.front() == '\n')
+            text.remove_prefix(1);
+    }
+    format.delimiter = options.delimiter ? *options.delimiter : named ? *named : sniffDelimiter(text);
     const char delimiter = format.delimiter;
 
     // The bytes that end an unquoted cell.
