@@ -262,6 +262,25 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"OdsNamedSheet", "stock.ods", "--sheet Второй", record({{1, "7"}, {2, "Второй лист"}}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The records go to the temporary file in pieces; a character Windows-1251 lacks in the last row,
+// after megabytes of them, still leaves OUT as it was and no temporary file behind.
+TEST(CatImport, LateFailureAfterWrittenPiecesLeavesOut) {
+    test::TempDir dir;
+    std::string source = "Код;Название;Описание\n";
+    const std::string description(1000, 'x');
+    for (int r = 0; r < 12000; ++r)
+        source += std::to_string(r) + ";Игра;" + description + "\n";
+    source += "12000;Café;x\n";
+    dir.write("stock.csv", source);
+    const ImportRun run = runImport(dir, dir.path() / "stock.csv", "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, std::nullopt);
+    EXPECT_NE(run.err.find("stock.csv:12002:2: «Название»: нет в Windows-1251: «é» (U+00E9)"), std::string::npos)
+        << run.err;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 // The shop's spreadsheet of the sample discs, as Excel saves it in a Russian locale (its own
 // column order, a stock column of no field), gives the sample catalogue record for record.
 TEST(CatImport, ExampleSpreadsheetGivesTheSampleCatalogue) {

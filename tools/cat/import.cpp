@@ -36,13 +36,18 @@ std::string excerpt(std::string_view cell, CellText encoding) {
 // becomes one line of the catalogue.
 class RecordBuilder : public RowSink {
 public:
+    static constexpr std::size_t kPieceBytes = 8u << 20;
+
+    // With `file`, the records go to its temporary file in pieces as they come: it is renamed
+    // over OUT only when the whole import succeeded, so nothing needs holding back.
     RecordBuilder(const ImportOptions& options, std::string sourceName, CellText encoding, std::ostream& err,
-                  std::string& output)
+                  std::string& output, ReplacingFile* file)
         : m_options(options)
         , m_source(std::move(sourceName))
         , m_encoding(encoding)
         , m_err(err)
-        , m_output(output) {}
+        , m_output(output)
+        , m_file(file) {}
 
     void cellText(CellText encoding) override { m_encoding = encoding; }
 
@@ -151,6 +156,10 @@ private:
             m_output += fields[static_cast<std::size_t>(field)];
         }
         m_output += m_options.lfOnly ? "\n" : "\r\n";
+        if (m_file && m_output.size() >= kPieceBytes) {
+            m_file->write(m_output);
+            m_output.clear();
+        }
     }
 
     const ImportOptions& m_options;
@@ -158,6 +167,7 @@ private:
     CellText m_encoding;
     std::ostream& m_err;
     std::string& m_output;
+    ReplacingFile* m_file;
     bool m_started = false;
     bool m_header = false;
     std::vector<int> m_columnField;                // by column; -1 for a column that names no field
@@ -227,8 +237,8 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     if (bytes.empty())
         throw TableError(name + ": файл пуст — в нём нет ни одной строки");
     std::string output;
-    output.reserve(bytes.size() + bytes.size() / 8);
-    RecordBuilder builder(options, name, CellText::Utf8, err, output);
+    output.reserve(file ? RecordBuilder::kPieceBytes + kMaxCellBytes * 14 : bytes.size() + bytes.size() / 8);
+    RecordBuilder builder(options, name, CellText::Utf8, err, output, file ? &*file : nullptr);
     const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 8));
     if (start.starts_with("\xD0\xCF\x11\xE0"))
         throw TableError(name + ": это таблица старого формата XLS; сохраните её как XLSX, ODS или CSV");
