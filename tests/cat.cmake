@@ -11,10 +11,14 @@ if(TARGET tamvelor-cat)
             cat/dump_test.cpp
             cat/executable_test.cpp
             cat/exit_code_test.cpp
+            cat/export_test.cpp
+            cat/import_test.cpp
+            cat/package_check_test.cpp
             cat/search_test.cpp
         LIBRARIES tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json
     )
     target_compile_definitions(cat_tests PRIVATE TAMVELOR_CAT_EXE="$<TARGET_FILE:tamvelor-cat>"
-                                                 TAMVELOR_VERSION="${TAMVELOR_VERSION}")
+                                                 TAMVELOR_VERSION="${TAMVELOR_VERSION}"
+                                                 TAMVELOR_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
     add_dependencies(cat_tests tamvelor-cat)
 endif()

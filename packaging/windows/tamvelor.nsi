@@ -56,6 +56,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 Tamvelor developers"
 ; so that a genre.txt or vendor.txt the shop added stays.
 !macro ProgramFiles action
     !insertmacro ${action} "tamvelor.exe"
+    !insertmacro ${action} "tamvelor-cat.exe"
     !insertmacro ${action} "bdcd.txt"
     !insertmacro ${action} "rules.html"
     !insertmacro ${action} "README.txt"

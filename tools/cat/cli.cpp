@@ -3,6 +3,8 @@
 #include "catalogue/cp1251.h"
 #include "search/disc_filter.h"
 #include "tools/cat/commands.h"
+#include "tools/cat/export.h"
+#include "tools/cat/import.h"
 #include "tools/cat/suggest.h"
 
 #include <CLI/CLI.hpp>
@@ -86,7 +88,7 @@ std::optional<std::string> extrasText(const CLI::App& command) {
     return "лишний аргумент «" + extras.front() + "»";
 }
 
-const std::vector<std::string> kCommands = {"check", "dump", "search"};
+const std::vector<std::string> kCommands = {"check", "dump", "search", "import", "export"};
 
 // `first` is the first argument, the command's place.
 std::string parseErrorText(const CLI::ParseError& error, std::string_view first) {
@@ -94,15 +96,17 @@ std::string parseErrorText(const CLI::ParseError& error, std::string_view first)
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
         if (what.starts_with("A subcommand")) {
             if (first.empty())
-                return "не указана команда: check, dump или search";
+                return "не указана команда: check, dump, search, import или export";
             if (first.starts_with("-"))
                 return "неизвестный параметр «" + std::string(first) + "»" +
                        maybe(nearestWord(std::string(first), {"--help", "--version", "-h", "-V"})) +
-                       ", и не указана команда: check, dump или search";
+                       ", и не указана команда: check, dump, search, import или export";
             const auto nearest = nearestWord(std::string(first), kCommands);
             return "неизвестная команда «" + std::string(first) + "»" +
-                   (nearest ? maybe(nearest) : std::string(": есть check, dump и search"));
+                   (nearest ? maybe(nearest) : std::string(": есть check, dump, search, import и export"));
         }
+        if (what.starts_with("SOURCE"))
+            return "не указан файл таблицы (или «-», чтобы читать её со стандартного ввода)";
         if (what.starts_with("CATALOGUE"))
             return "не указан файл каталога (или «-», чтобы читать его со стандартного ввода)";
         return "не хватает обязательного аргумента: " + what;
@@ -142,11 +146,17 @@ constexpr const char* kSearchExamples =
     "  tamvelor-cat search bdcd.txt -p 'Бука ' -g Стратегия -g RPG\n"
     "  tamvelor-cat search bdcd.txt --preset --json | jq -r 'select(.type == \"result\")"
     ".line'\n";
+constexpr const char* kImportExamples =
+    "  tamvelor-cat import stock.csv -o bdcd.txt\n"
+    "  tamvelor-cat import stock.xlsx --sheet Диски -o bdcd.txt\n"
+    "  tamvelor-cat import stock.csv --replace -o bdcd.txt && tamvelor-cat check bdcd.txt\n";
+constexpr const char* kExportExamples = "  tamvelor-cat export bdcd.txt -o stock.csv\n"
+                                        "  tamvelor-cat export bdcd.txt --format xlsx -o stock.xlsx\n";
 
 } // namespace
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
-    CLI::App app("Проверка, выгрузка и поиск по каталогу дисков (bdcd.txt).", kProgram);
+    CLI::App app("Проверка, выгрузка, поиск, импорт и экспорт каталога дисков (bdcd.txt).", kProgram);
     speakRussian(app);
     // Options start with a dash on every system: on Windows the parser would otherwise take a
     // path written with slashes ("/catalogues/bdcd.txt") for an option.
@@ -215,13 +225,56 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     searchCommand->add_flag("-j,--json", search.json, "вывести результаты как JSON Lines, последней строкой итог");
     addOutput(searchCommand);
 
+    ImportOptions import;
+    std::string importOutput;
+    std::string importEncoding;
+    std::string importDelimiter;
+    std::string importSheet;
+    std::string importEol = "crlf";
+    CLI::App* importCommand =
+        addCommand(app, "import",
+                   "перевести таблицу (CSV, TSV, XLSX, ODS) в каталог: строка таблицы — запись; код выхода 1, если в "
+                   "ячейках есть знаки, которых нет в Windows-1251",
+                   kImportExamples);
+    importCommand->add_option("SOURCE", import.source, "таблица: CSV, TSV, XLSX или ODS; «-» — стандартный ввод")
+        ->required()
+        ->type_name("");
+    importCommand
+        ->add_option("-o,--output", importOutput,
+                     "записать каталог в файл FILE (целиком или никак), а не на стандартный вывод")
+        ->type_name("FILE");
+    importCommand
+        ->add_option("--encoding", importEncoding, "кодировка CSV: utf-8, utf-16, utf-16be или cp1251 (иначе сама)")
+        ->type_name("ENC");
+    importCommand->add_option("--delimiter", importDelimiter, "разделитель CSV: «;», «,» или tab (иначе сам)")
+        ->type_name("D");
+    importCommand->add_option("--sheet", importSheet, "лист XLSX или ODS по имени (иначе первый)")->type_name("NAME");
+    importCommand->add_flag("--replace", import.replace,
+                            "заменить знаки, которых нет в Windows-1251, ближайшими (é → e, ½ → 1/2, иначе ?)");
+    importCommand->add_option("--eol", importEol, "конец строки каталога: crlf или lf")->type_name("EOL");
+
+    ExportOptions exportOptions;
+    std::string exportOutput;
+    CLI::App* exportCommand =
+        addCommand(app, "export", "выгрузить каталог в таблицу (CSV для Excel и LibreOffice или XLSX) в порядке файла",
+                   kExportExamples);
+    exportCommand->add_option("CATALOGUE", exportOptions.catalogue, "файл каталога; «-» — стандартный ввод")
+        ->required()
+        ->type_name("");
+    exportCommand
+        ->add_option("-o,--output", exportOutput,
+                     "записать таблицу в файл FILE (целиком или никак), а не на "
+                     "стандартный вывод")
+        ->type_name("FILE");
+    exportCommand->add_option("--format", exportOptions.format, "csv (UTF-8, «;») или xlsx")->type_name("FORMAT");
+
     const auto fail = [&](const std::string& text) {
         err << kProgram << ": " << text << "\nСправка: " << kProgram << " --help, " << kProgram << " КОМАНДА --help\n";
         return kExitError;
     };
     // The command the arguments name, when they name one.
     const auto chosen = [&]() -> CLI::App* {
-        for (CLI::App* command : {checkCommand, dumpCommand, searchCommand})
+        for (CLI::App* command : {checkCommand, dumpCommand, searchCommand, importCommand, exportCommand})
             if (*command)
                 return command;
         return nullptr;
@@ -252,6 +305,39 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (!count)
             return fail("у параметра --max-findings значение «" + maxFindings + "» — не число от 0 и больше");
         check.maxFindings = *count;
+    }
+
+    if (command == importCommand || command == exportCommand) {
+        // Both write OUT through a temporary file of their own, whole or not at all.
+        const bool importing = command == importCommand;
+        if (importing) {
+            if (!importOutput.empty())
+                import.output = importOutput;
+            if (!importEncoding.empty())
+                import.encoding = importEncoding;
+            if (!importDelimiter.empty())
+                import.delimiter = importDelimiter;
+            if (!importSheet.empty())
+                import.sheet = importSheet;
+            if (importEol != "crlf" && importEol != "lf")
+                return fail("у параметра --eol значение «" + importEol + "»: есть crlf и lf");
+            import.lfOnly = importEol == "lf";
+        } else if (!exportOutput.empty()) {
+            exportOptions.output = exportOutput;
+        }
+        const std::string& path = importing ? import.source : exportOptions.catalogue;
+        InputSource source{path, in};
+        try {
+            const int status =
+                importing ? runImport(import, source, out, err) : runExport(exportOptions, source, out, err);
+            return finishOutput(out, err, "", status);
+        } catch (const InputError& error) {
+            err << kProgram << ": " << error.what() << '\n';
+            return kExitError;
+        } catch (const std::bad_alloc&) {
+            err << kProgram << ": не хватает памяти, чтобы прочитать " << source.displayName() << '\n';
+            return kExitError;
+        }
     }
 
     std::ofstream outputStream;

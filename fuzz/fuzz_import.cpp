@@ -1,0 +1,78 @@
+// Any bytes as the table import reads (CSV in any encoding, or a ZIP taken for XLSX or ODS),
+// with the options a byte picks: the import ends in 0, 1 or 2 or in its own error, writes a
+// catalogue only on 0, and every line it writes has thirteen fields, no NUL and no CR but at
+// its end.
+
+#include "catalogue/fields.h"
+#include "tools/cat/import.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "import: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const unsigned choice = data[0];
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    tamvelor::cat::ImportOptions options;
+    options.source = "-";
+    options.replace = (choice & 1) != 0;
+    options.lfOnly = (choice & 2) != 0;
+    if (choice & 4)
+        options.delimiter = (choice & 8) ? "," : "tab";
+    if ((choice & 48) == 16)
+        options.encoding = "cp1251";
+    else if ((choice & 48) == 32)
+        options.encoding = "utf-16be";
+    if (choice & 64)
+        options.sheet = "Лист1";
+    std::istringstream in(bytes);
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = 2;
+    try {
+        status = tamvelor::cat::runImport(options, tamvelor::cat::InputSource{"-", in}, out, err);
+    } catch (const tamvelor::cat::InputError&) {
+        require(out.str().empty(), "a failed import wrote something");
+        return 0;
+    }
+    require(status == 0 || status == 1, "an exit status other than 0 and 1 without an error");
+    const std::string written = out.str();
+    if (status == 1) {
+        require(written.empty(), "an import with characters Windows-1251 lacks wrote something");
+        require(!options.replace, "--replace left characters Windows-1251 lacks");
+        return 0;
+    }
+    require(!written.empty(), "a successful import wrote no record");
+    const std::string_view eol = options.lfOnly ? "\n" : "\r\n";
+    std::size_t start = 0;
+    while (start < written.size()) {
+        const std::size_t end = written.find('\n', start);
+        require(end != std::string::npos, "bytes after the last line end");
+        std::string_view line(written.data() + start, end + 1 - start);
+        require(line.ends_with(eol), "a line without its line end");
+        line.remove_suffix(eol.size());
+        require(line.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos, "a CR or NUL in a line");
+        require(tamvelor::countSeparators(line) == 12, "a line without its twelve separators");
+        std::vector<std::string_view> fields;
+        tamvelor::splitFields(line, fields);
+        for (std::size_t i = 0; i + 1 < fields.size(); ++i)
+            require(!fields[i].ends_with('&'), "a field that ends in '&' before a separator");
+        start = end + 1;
+    }
+    return 0;
+}

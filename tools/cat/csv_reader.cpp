@@ -1,0 +1,278 @@
+#include "tools/cat/csv_reader.h"
+
+#include "catalogue/cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tamvelor::cat {
+namespace {
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 as Excel's "Unicode text" writes it, turned into UTF-8 so that one parser reads all.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::string& sourceName) {
+    if (bytes.size() % 2 != 0)
+        throw TableError(sourceName + ": в тексте UTF-16 нечётное число байт: последний байт обрезан");
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    const auto unitAt = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit < 0xE000)
+            throw TableError(sourceName + ": в тексте UTF-16 на байте " + std::to_string(i) +
+                             " половина суррогатной пары без второй половины");
+        appendUtf8(out, unit);
+    }
+    return out;
+}
+
+// Picks the delimiter among ';', tab and ',' from the first rows: the one that splits every row
+// into the same number of cells wins, and the commoner one among several such.
+char sniffDelimiter(std::string_view text) {
+    constexpr std::array<char, 3> kCandidates = {';', '\t', ','};
+    constexpr int kRows = 20;
+    std::array<std::vector<std::size_t>, 3> counts;
+    std::array<std::size_t, 3> current{};
+    bool quoted = false;
+    bool rowHasText = false;
+    int rows = 0;
+    for (std::size_t i = 0; i < text.size() && rows < kRows; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+            rowHasText = true;
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            // An empty line is no row: it says nothing about the delimiter.
+            if (rowHasText) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    counts[k].push_back(current[k]);
+                ++rows;
+            }
+            current = {};
+            rowHasText = false;
+        } else {
+            rowHasText = true;
+            if (!quoted)
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (c == kCandidates[k])
+                        ++current[k];
+        }
+    }
+    // The last row, unless the text ended with its line break.
+    if (rows < kRows && rowHasText)
+        for (std::size_t k = 0; k < 3; ++k)
+            counts[k].push_back(current[k]);
+    int best = -1;
+    bool bestSteady = false;
+    std::size_t bestTotal = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::size_t total = 0;
+        for (std::size_t n : counts[k])
+            total += n;
+        if (total == 0)
+            continue;
+        const bool steady =
+            std::all_of(counts[k].begin(), counts[k].end(), [&](std::size_t n) { return n == counts[k].front(); });
+        if (best < 0 || (steady && !bestSteady) || (steady == bestSteady && total > bestTotal)) {
+            best = static_cast<int>(k);
+            bestSteady = steady;
+            bestTotal = total;
+        }
+    }
+    return best < 0 ? ';' : kCandidates[static_cast<std::size_t>(best)];
+}
+
+std::string position(const std::string& source, std::uint64_t row, std::size_t column) {
+    return source + ":" + std::to_string(row) + ":" + std::to_string(column);
+}
+
+} // namespace
+
+std::optional<std::string> encodingName(std::string_view typed) {
+    const std::string name = lowerAscii(typed);
+    if (name == "utf-8" || name == "utf8")
+        return "utf-8";
+    if (name == "utf-16" || name == "utf-16le" || name == "utf16" || name == "utf16le")
+        return "utf-16le";
+    if (name == "utf-16be" || name == "utf16be")
+        return "utf-16be";
+    if (name == "cp1251" || name == "windows-1251" || name == "1251")
+        return "cp1251";
+    return std::nullopt;
+}
+
+CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
+    CsvFormat format;
+    std::string_view text = bytes;
+    std::string converted;
+    const auto startsWith = [&](std::string_view mark) {
+        return text.substr(0, mark.size()) == mark;
+    };
+    std::string encoding;
+    if (options.encoding) {
+        encoding = *options.encoding;
+        // A byte-order mark of the encoding named is no text.
+        if ((encoding == "utf-8" && startsWith("\xEF\xBB\xBF")))
+            text.remove_prefix(3);
+        else if ((encoding == "utf-16le" && startsWith("\xFF\xFE")) ||
+                 (encoding == "utf-16be" && startsWith("\xFE\xFF")))
+            text.remove_prefix(2);
+    } else if (startsWith("\xEF\xBB\xBF")) {
+        encoding = "utf-8";
+        text.remove_prefix(3);
+    } else if (startsWith("\xFF\xFE")) {
+        encoding = "utf-16le";
+        text.remove_prefix(2);
+    } else if (startsWith("\xFE\xFF")) {
+        encoding = "utf-16be";
+        text.remove_prefix(2);
+    } else if (text.size() >= 2 && text[0] != '\0' && text[1] == '\0') {
+        encoding = "utf-16le"; // no mark, but a NUL after every Latin letter
+    } else if (text.size() >= 2 && text[0] == '\0' && text[1] != '\0') {
+        encoding = "utf-16be";
+    } else {
+        encoding = isValidUtf8(text) ? "utf-8" : "cp1251";
+    }
+    format.encoding = encoding;
+    if (encoding == "utf-16le" || encoding == "utf-16be") {
+        converted = utf16ToUtf8(text, encoding == "utf-16be", options.sourceName);
+        std::string().swap(bytes);
+        text = converted;
+    } else if (encoding == "utf-8" && options.encoding && !isValidUtf8(text)) {
+        throw TableError(options.sourceName + ": файл не в UTF-8, хотя так сказано в --encoding; без --encoding "
+                                              "кодировка определяется сама");
+    }
+    format.cells = encoding == "cp1251" ? CellText::Cp1251 : CellText::Utf8;
+    sink.cellText(format.cells);
+    // Excel reads and writes a first line "sep=;" that names the delimiter.
+    std::optional<char> named;
+    if (text.size() >= 5 && text.substr(0, 4) == "sep=" && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
+        named = text[4];
+        text.remove_prefix(5);
+        if (!text.empty() && text.front() == '\r')
+            text.remove_prefix(1);
+        if (!text.empty() && text.front() == '\n')
+            text.remove_prefix(1);
+    }
+    format.delimiter = options.delimiter ? *options.delimiter : named ? *named : sniffDelimiter(text);
+    const char delimiter = format.delimiter;
+
+    // The bytes that end an unquoted cell.
+    std::array<bool, 256> stops{};
+    stops[static_cast<unsigned char>(delimiter)] = true;
+    stops['\r'] = true;
+    stops['\n'] = true;
+
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    std::uint64_t row = 1;
+    std::vector<std::string> cells;
+    const auto tooLong = [&](std::size_t column) {
+        return TableError(position(options.sourceName, row, column) + ": ячейка длиннее " +
+                          std::to_string(kMaxCellBytes / (1024 * 1024)) +
+                          " МБ — так много текста не бывает в поле каталога (может быть, кавычка не закрыта?)");
+    };
+    while (pos < size) {
+        bool anyText = false;
+        // The cells' strings stay from row to row, and with them their memory.
+        std::size_t used = 0;
+        for (;;) {
+            const std::size_t column = used + 1;
+            if (used == cells.size())
+                cells.emplace_back();
+            std::string& cell = cells[used++];
+            cell.clear();
+            if (pos < size && data[pos] == '"') {
+                anyText = true;
+                ++pos;
+                for (;;) {
+                    const void* found = pos < size ? std::memchr(data + pos, '"', size - pos) : nullptr;
+                    if (!found)
+                        throw TableError(position(options.sourceName, row, column) +
+                                         ": кавычка, открытая в начале ячейки, не закрыта до конца файла");
+                    const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+                    cell.append(data + pos, quote - pos);
+                    pos = quote + 1;
+                    if (pos < size && data[pos] == '"') {
+                        cell += '"';
+                        ++pos;
+                        continue;
+                    }
+                    break;
+                }
+                // Text after the closing quote belongs to the cell, as spreadsheets read it.
+                const std::size_t start = pos;
+                while (pos < size && !stops[static_cast<unsigned char>(data[pos])])
+                    ++pos;
+                cell.append(data + start, pos - start);
+                if (cell.size() > kMaxCellBytes)
+                    throw tooLong(column);
+            } else {
+                const std::size_t start = pos;
+                while (pos < size && !stops[static_cast<unsigned char>(data[pos])])
+                    ++pos;
+                if (pos - start > kMaxCellBytes)
+                    throw tooLong(column);
+                cell.assign(data + start, pos - start);
+                anyText = anyText || pos > start;
+            }
+            if (pos < size && data[pos] == delimiter) {
+                anyText = true;
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        if (pos < size && data[pos] == '\r')
+            ++pos;
+        if (pos < size && data[pos] == '\n')
+            ++pos;
+        ++row;
+        cells.resize(used);
+        if (anyText)
+            sink.row(row - 1, cells);
+    }
+    return format;
+}
+
+} // namespace tamvelor::cat

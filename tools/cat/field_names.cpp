@@ -1,0 +1,69 @@
+#include "tools/cat/field_names.h"
+
+#include "catalogue/cp1251.h"
+#include "catalogue/fields.h"
+
+#include <array>
+
+namespace tamvelor::cat {
+namespace {
+
+constexpr std::array<FieldNames, kRequiredFields + 1> kNames = {{
+    {"Field0", "group", "Группа"},
+    {"StockId", "stock id", "Код"},
+    {"RusName", "Russian title", "Название"},
+    {"EngName", "English title", "Английское название"},
+    {"Genre", "genres", "Жанр"},
+    {"ShortDesc", "short description", "Краткое описание"},
+    {"LongDesc", "description", "Описание"},
+    {"SysReq", "system requirements", "Системные требования"},
+    {"NumCD", "discs", "Дисков"},
+    {"Price", "price", "Цена"},
+    {"Vendor", "publisher", "Издатель"},
+    {"Creator", "developer", "Разработчик"},
+    {"Field12", "spare", "Резерв"},
+}};
+
+bool isBlank(char byte) {
+    // space, tab, and the no-break space of Windows-1251
+    return byte == ' ' || byte == '\t' || byte == '\xA0';
+}
+
+// A name as it is compared: Windows-1251, blanks cut from both ends, upper-cased.
+std::string comparable(std::string_view cp1251) {
+    while (!cp1251.empty() && isBlank(cp1251.front()))
+        cp1251.remove_prefix(1);
+    while (!cp1251.empty() && isBlank(cp1251.back()))
+        cp1251.remove_suffix(1);
+    return upperCased(cp1251);
+}
+
+} // namespace
+
+const FieldNames& fieldNames(int field) {
+    return kNames.at(static_cast<std::size_t>(field));
+}
+
+std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251) {
+    std::optional<std::string> bytes;
+    if (cp1251)
+        bytes = std::string(cell);
+    else
+        bytes = utf8ToCp1251(cell);
+    if (!bytes)
+        return std::nullopt;
+    const std::string key = comparable(*bytes);
+    if (key.empty())
+        return std::nullopt;
+    for (std::size_t field = 0; field < kNames.size(); ++field) {
+        const FieldNames& names = kNames[field];
+        for (const char* name : {names.code, names.readme})
+            if (key == comparable(name))
+                return static_cast<int>(field);
+        if (key == comparable(*utf8ToCp1251(names.russian)))
+            return static_cast<int>(field);
+    }
+    return std::nullopt;
+}
+
+} // namespace tamvelor::cat

@@ -1,0 +1,25 @@
+#pragma once
+
+// The names by which a header cell of a shop's table names a catalogue field: the code's name,
+// the README's name and the Russian name (the one export writes). Case and surrounding blanks
+// do not count.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamvelor::cat {
+
+struct FieldNames {
+    const char* code;    // as the code and check's findings name it
+    const char* readme;  // as the README's catalogue line names it
+    const char* russian; // UTF-8; the header export writes
+};
+
+// By field index, 0 to 12.
+const FieldNames& fieldNames(int field);
+
+// The field a header cell names; `cell` is UTF-8 or Windows-1251 as `cp1251` says.
+std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251);
+
+} // namespace tamvelor::cat

@@ -1,0 +1,135 @@
+#include "tools/cat/replacing_file.h"
+
+#include "tools/cat/input.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#define TAMVELOR_OPEN ::_wopen
+#define TAMVELOR_WRITE ::_write
+#define TAMVELOR_CLOSE ::_close
+#define TAMVELOR_GETPID ::_getpid
+#else
+#include <unistd.h>
+#define TAMVELOR_OPEN ::open
+#define TAMVELOR_WRITE ::write
+#define TAMVELOR_CLOSE ::close
+#define TAMVELOR_GETPID ::getpid
+#endif
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
+namespace tamvelor::cat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 on every system, as the command line gives them.
+fs::path pathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+std::string textOf(const fs::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
+std::string reason(int error) {
+    if (error == ENOSPC)
+        return "нет места на диске";
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return "нет прав на запись";
+    return std::strerror(error);
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(std::string path)
+    : m_path(std::move(path)) {
+    const fs::path target = pathOf(m_path);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    if (fs::is_directory(target, error))
+        throw InputError(m_path + " — это папка, а не файл");
+    if (!fs::exists(folder, error))
+        throw InputError("нет папки " + textOf(folder) + ", в которую нужно записать " + m_path);
+    if (!fs::is_directory(folder, error))
+        throw InputError(textOf(folder) + " — это не папка, в неё нельзя записать " + m_path);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temporary = folder;
+        temporary /= target.filename();
+        temporary += pathOf("." + std::to_string(TAMVELOR_GETPID()) + "." + std::to_string(counter++) + ".tmp");
+        m_descriptor = TAMVELOR_OPEN(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+        if (m_descriptor >= 0) {
+            m_temporary = textOf(temporary);
+            return;
+        }
+        if (errno != EEXIST)
+            throw InputError("не удаётся записать " + m_path + ": " + reason(errno));
+    }
+    throw InputError("не удаётся создать временный файл рядом с " + m_path);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (m_descriptor >= 0)
+        TAMVELOR_CLOSE(m_descriptor);
+    if (!m_committed && !m_temporary.empty()) {
+        std::error_code ignored;
+        fs::remove(pathOf(m_temporary), ignored);
+    }
+}
+
+void ReplacingFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        const auto written = TAMVELOR_WRITE(m_descriptor, bytes.data(), chunk);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InputError("не удаётся записать " + m_path + ": " + reason(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void ReplacingFile::commit() {
+    if (m_descriptor >= 0) {
+        const int closed = TAMVELOR_CLOSE(m_descriptor);
+        m_descriptor = -1;
+        if (closed != 0)
+            throw InputError("не удаётся записать " + m_path + ": " + reason(errno));
+    }
+    std::error_code error;
+    fs::rename(pathOf(m_temporary), pathOf(m_path), error);
+    if (error)
+        throw InputError("не удаётся записать " + m_path + ": " + error.message());
+    m_committed = true;
+}
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+    ReplacingFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+} // namespace tamvelor::cat
