@@ -100,12 +100,6 @@ char* putUtf8(char* out, std::string_view cp1251) {
     return out;
 }
 
-void appendUtf8(std::string& out, std::string_view cp1251) {
-    const std::size_t at = out.size();
-    out.resize(at + cp1251.size() * 3);
-    out.resize(static_cast<std::size_t>(putUtf8(out.data() + at, cp1251) - out.data()));
-}
-
 // A cell at `out`, which has room for three bytes a byte and two quotes.
 char* putCsvCell(char* out, std::string_view cell) {
     if (!needsQuotes(cell))
@@ -168,6 +162,12 @@ void writeCsv(std::string_view name, const Catalogue& catalogue, std::ostream& e
 }
 
 #ifdef TAMVELOR_XLSX_WRITER
+void appendUtf8(std::string& out, std::string_view cp1251) {
+    const std::size_t at = out.size();
+    out.resize(at + cp1251.size() * 3);
+    out.resize(static_cast<std::size_t>(putUtf8(out.data() + at, cp1251) - out.data()));
+}
+
 // Every cell is text, so that a stock identifier "0042" stays "0042" and no description is
 // read as a formula.
 void writeXlsx(const std::string& path, std::string_view name, const Catalogue& catalogue, std::ostream& err) {
