@@ -29,6 +29,8 @@ bool titleLess(std::string_view a, std::string_view b);
 // 0x98 has no character in the code page; it decodes to U+0098 so that no byte is lost.
 char32_t decodeCp1251(unsigned char byte);
 std::string cp1251ToUtf8(std::string_view text);
+// Appends one code point (up to U+10FFFF) as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
 std::u16string cp1251ToUtf16(std::string_view text);
 
 // Text the code page cannot hold gives no value: a search for it must match nothing,
