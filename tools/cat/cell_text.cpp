@@ -5,10 +5,7 @@
 #if defined(TAMVELOR_UTF8PROC)
 #include <utf8proc.h>
 #elif defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "catalogue/windows_api.h"
 #endif
 
 #include <algorithm>
@@ -158,21 +155,7 @@ template <typename T> void addOnce(std::vector<T>& list, T value) {
 
 std::string quoted(char32_t cp) {
     std::string utf8;
-    if (cp < 0x80) {
-        utf8 += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (cp >> 6));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (cp >> 12));
-        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (cp >> 18));
-        utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(utf8, cp);
     // An invisible or control character is named by its code point alone.
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xFFFD)
         return codePointName(cp);
