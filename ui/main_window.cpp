@@ -61,6 +61,7 @@ MainWindow::MainWindow(const AppPaths& paths, LoadProgress* progress, QWidget* p
     setFocusOrder();
     describeElements();
     wireEvents();
+    prepareCovers();
     runCreationSequence(progress);
 }
 
@@ -222,6 +223,7 @@ void MainWindow::applyFilter() {
     for (CaptionLabel* label :
          {m_summaryDescriptionLabel, m_summaryTitleLabel, m_summaryPriceLabel, m_summaryStockIdLabel})
         label->setCaption(kBlank);
+    presentCover(CoverLoader::Summary, nullptr, {});
     // All lines at once: the model's reset drops the selection without a word, so no showChosenLine
     // runs, and only the scroll position needs taking back to the first line.
     m_resultPositions->setPositions(std::move(found));
@@ -249,6 +251,9 @@ void MainWindow::presentRecord(std::int32_t position, bool withSummary) {
                 label->setCaption(kBlank);
         m_titleLink->setCaption(kBlank);
         m_creatorLabel->setCaption(kBlank);
+        presentCover(CoverLoader::Details, nullptr, {});
+        if (withSummary)
+            presentCover(CoverLoader::Summary, nullptr, {});
         return;
     }
     // One split of the record's line gives every field: a line of megabytes is crossed once.
@@ -277,6 +282,11 @@ void MainWindow::presentRecord(std::int32_t position, bool withSummary) {
     m_creatorLabel->setCaption(field(Creator));
     m_genreLabel->setCaption(field(Genre));
     m_discCountLabel->setCaption(field(NumCD));
+    // The pictures follow the texts, each named by the title shown beside it.
+    const std::string stockIdBytes(fields[StockId]);
+    if (withSummary)
+        presentCover(CoverLoader::Summary, &stockIdBytes, rusName);
+    presentCover(CoverLoader::Details, &stockIdBytes, title);
 }
 
 void MainWindow::setVisible(bool visible) {
@@ -286,6 +296,10 @@ void MainWindow::setVisible(bool visible) {
         move(screenArea.topLeft() + firstWindowPosition(screenArea.size(), size()));
     }
     QWidget::setVisible(visible);
+    if (visible) {
+        requestWaitingCover(CoverLoader::Summary);
+        requestWaitingCover(CoverLoader::Details);
+    }
 }
 
 } // namespace tamvelor

@@ -5,6 +5,7 @@
 #include "app_paths.h"
 #include "catalogue/catalogue.h"
 #include "search/vocabulary.h"
+#include "ui/covers/cover_loader.h"
 #include "ui/leading_record.h"
 
 #include <QPoint>
@@ -24,6 +25,7 @@ class QTextEdit;
 namespace tamvelor {
 
 class CaptionLabel;
+class CoverWidget;
 class DiscFilter;
 class FocusMark;
 class GenreCheckList;
@@ -80,6 +82,7 @@ private:
     void setFocusOrder();
     void describeElements();
     void wireEvents();
+    void prepareCovers();
 
     // The creation sequence and its ten steps; only the constructor runs them, and only the
     // first step, loading, sees the progress.
@@ -121,6 +124,15 @@ private:
     bool handleDragEvent(QWidget* element, QEvent* event);
     void stepBackForViewer();
 
+    // The disc's picture beside the summary and on the details page (main_window_covers.cpp):
+    // `stockId` null for none.
+    void presentCover(CoverLoader::Place place, const std::string* stockId, const QString& title);
+    void requestWaitingCover(CoverLoader::Place place);
+    void showCover(CoverLoader::Place place, const QImage& picture);
+    void hideCover(CoverLoader::Place place);
+    void giveRoomToCover(CoverLoader::Place place, int room);
+    CoverWidget* coverAt(CoverLoader::Place place) const;
+
     AppPaths m_paths;
     Catalogue m_catalogue;
     // Which record the details follow from run to run.
@@ -150,6 +162,17 @@ private:
     QPointer<QWidget> m_focusBeforeDetails;
     FocusMark* m_focusMark = nullptr;
 
+    // The discs' pictures, read off the user-interface thread.
+    CoverLoader* m_covers = nullptr;
+    // For each place, the disc whose picture it shows or waits for, and the title it is named by.
+    struct CoverState {
+        std::optional<std::string> stockId;
+        QString title;
+        bool waiting = false; // asked for once its place is on screen
+        int room = 0;         // the width the texts beside it have given up
+    };
+    CoverState m_coverStates[CoverLoader::PlaceCount];
+
     // The elements the program works with; docs/elements.md gives each one's objectName.
     PictureWidget* m_banner = nullptr;
     GlyphButton* m_minimizeButton = nullptr;
@@ -161,6 +184,7 @@ private:
     CaptionLabel* m_summaryTitleLabel = nullptr;
     CaptionLabel* m_summaryDescriptionLabel = nullptr;
     CaptionLabel* m_summaryPriceLabel = nullptr;
+    CoverWidget* m_summaryCover = nullptr;
     CaptionLabel* m_rulesLink = nullptr;
     CaptionLabel* m_summaryStockIdLabel = nullptr;
     CaptionLabel* m_resultCountLabel = nullptr;
@@ -180,6 +204,8 @@ private:
     CaptionLabel* m_discCountLabel = nullptr;
     CaptionLabel* m_backLink = nullptr;
     CaptionLabel* m_stockIdLabel = nullptr;
+    CaptionLabel* m_descriptionHeading = nullptr;
+    CoverWidget* m_detailsCover = nullptr;
     QTextEdit* m_descriptionBox = nullptr;
     QTextEdit* m_requirementsBox = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "ui/pictures.h"
 #include "ui/result_positions_model.h"
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/cover_widget.h"
 #include "ui/widgets/focus_mark.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/glyph_button.h"
@@ -28,7 +29,7 @@
 namespace tamvelor {
 namespace {
 
-enum class Kind { Shape, Label, Picture, SpeedButton, Panel, Edit, CheckList, ComboBox, ListBox, RichText };
+enum class Kind { Shape, Label, Picture, SpeedButton, Panel, Edit, CheckList, ComboBox, ListBox, RichText, Cover };
 
 using namespace palette;
 using namespace metrics;
@@ -65,6 +66,7 @@ template <> constexpr Kind kKindOf<GenreCheckList> = Kind::CheckList;
 template <> constexpr Kind kKindOf<TypedTextComboBox> = Kind::ComboBox;
 template <> constexpr Kind kKindOf<ResultListView> = Kind::ListBox;
 template <> constexpr Kind kKindOf<QTextEdit> = Kind::RichText;
+template <> constexpr Kind kKindOf<CoverWidget> = Kind::Cover;
 
 // The member an element is kept in, and the kind of element the member's type holds.
 struct Binding {
@@ -142,6 +144,8 @@ static constexpr Element kSearchPage[] = {
     {Kind::Shape,     "Shape10",     {  8,  80, 257, 129}, kLeftTop,         kMauve, kWhite,      1,      {},         0,                   ""},
     {Kind::Label,     "RFullNLabel", {288,  14, 489,  33}, kLeftBottom,      0,      kWindowText, 0,      {15, true}, Fixed,               "Capt", bound<&MainWindow::m_summaryTitleLabel>},
     {Kind::Label,     "ShDescLabel", {288,  48, 489, 137}, kLeftRightBottom, 0,      kColumn,     0,      {12, true}, Fixed,               "Capt", bound<&MainWindow::m_summaryDescriptionLabel>},
+    // The disc's picture, hidden while there is none (main_window_covers.cpp).
+    {Kind::Cover,     "CoverPic",    kSummaryCoverBox,     kLeftTop,         0,      0,           0,      {},         0,                   "", bound<&MainWindow::m_summaryCover>},
     {Kind::Shape,     "Shape6",      {  7, 216, 258, 305}, kLeftTop,         kColumn, kWhite,     16,     {},         0,                   ""},
     {Kind::Label,     "Label7",      {104, 216,  47,  16}, kLeftTop,         kWhite, kColumn,     0,      {13, true}, Opaque,              "Жанры"},
     {Kind::Shape,     "Shape7",      { 16, 118, 241,  21}, kLeftTop,         kWhite, kBlack,      1,      {},         0,                   ""},
@@ -169,7 +173,9 @@ static constexpr Element kDetailsPage[] = {
     {Kind::Shape,    "Shape4",     {  4, 388, 788, 141}, kLeftTop,    kLight, kMauve,      1,      {},          0,          ""},
     {Kind::Shape,    "Shape3",     {  4, 100, 788, 285}, kLeftTop,    kLight, kMauve,      1,      {},          0,          ""},
     {Kind::Shape,    "Shape2",     {  4,   4, 788,  93}, kLeftTop,    kLight, kMauve,      1,      {},          0,          ""},
-    {Kind::Label,    "Label3",     { 32, 104, 101,  16}, kLeftTop,    0,      kColumn,     0,      {13, true},  0,          "Описание игры"},
+    {Kind::Label,    "Label3",     { 32, 104, 101,  16}, kLeftTop,    0,      kColumn,     0,      {13, true},  0,          "Описание игры", bound<&MainWindow::m_descriptionHeading>},
+    // The disc's picture, hidden while there is none (main_window_covers.cpp).
+    {Kind::Cover,    "DetailsCoverPic", kDetailsCoverBox, kLeftTop,   0,      0,           0,      {},          0,          "", bound<&MainWindow::m_detailsCover>},
     {Kind::Label,    "Label4",     { 24, 400, 156,  16}, kLeftTop,    0,      kColumn,     0,      {13, true},  0,          "Системные требования"},
     {Kind::Label,    "Label5",     { 12,  75,  38,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Цена:", bound<&MainWindow::m_priceHeading>},
     {Kind::Label,    "Label6",     {340,  59,  66,  16}, kLeftBottom, 0,      kColumn,     0,      {13, true},  0,          "Издатель:", bound<&MainWindow::m_publisherHeading>},
@@ -305,6 +311,11 @@ QWidget* createElement(const Element& spec, QWidget* parent) {
     case Kind::Picture:
         element = new PictureWidget(parent);
         element->setGeometry(spec.place);
+        break;
+    case Kind::Cover:
+        element = new CoverWidget(parent);
+        element->setGeometry(spec.place);
+        element->hide();
         break;
     case Kind::SpeedButton:
         element = new GlyphButton(parent);

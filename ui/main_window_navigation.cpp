@@ -47,6 +47,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    // The details page's picture is asked for once the page is on screen.
+    if (watched == m_detailsPage && event->type() == QEvent::Show)
+        requestWaitingCover(CoverLoader::Details);
     if (watched == this || watched == m_banner || watched == m_searchPage || watched == m_summaryDescriptionLabel ||
         watched == m_detailsPage)
         return handleDragEvent(static_cast<QWidget*>(watched), event);

@@ -7,12 +7,14 @@
 #include "support/each_case_alone.h"
 #include "support/shop.h"
 
+#include "ui/covers/cover_loader.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +107,8 @@ struct Announcements {
 };
 
 struct Session {
-    Session()
-        : shop(catalogueOf(kDiscs)) {
+    explicit Session(const BesideProgram& files = {})
+        : shop(catalogueOf(kDiscs), files) {
         shop.window().show();
         if (!QTest::qWaitForWindowActive(&shop.window()))
             throw std::runtime_error("the window did not become active");
@@ -143,6 +145,8 @@ private slots:
     void countChangesAreAnnounced();
     void focusMarksStandOut_data();
     void focusMarksStandOut();
+    void pictureIsAnImageNamedByTheTitle_data();
+    void pictureIsAnImageNamedByTheTitle();
 };
 
 void TestAccessibility::namesAndRoles_data() {
@@ -516,6 +520,68 @@ void TestAccessibility::focusMarksStandOut() {
             if (!ring.contains(x, y) && shown.pixel(x, y) != before.pixel(x, y))
                 ++changedOutside;
     QCOMPARE(changedOutside, 0);
+}
+
+void TestAccessibility::pictureIsAnImageNamedByTheTitle_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("name"); // empty: not in the tree
+
+    QTest::newRow("beside the summary") << true << 0 << false << "CoverPic" << u("Обложка: Альфа");
+    QTest::newRow("on the details page") << true << 0 << true << "DetailsCoverPic" << u("Обложка: Альфа (Alpha)");
+    QTest::newRow("disc without a picture") << true << 1 << false << "CoverPic" << QString();
+    QTest::newRow("details of a disc without a picture") << true << 1 << true << "DetailsCoverPic" << QString();
+    QTest::newRow("no covers folder") << false << 0 << false << "CoverPic" << QString();
+}
+
+// A disc's picture is an image named "Обложка: " and the title shown beside it; where there is no
+// picture to show, the tree holds nothing for it.
+void TestAccessibility::pictureIsAnImageNamedByTheTitle() {
+    QFETCH(bool, folder);
+    QFETCH(int, line);
+    QFETCH(bool, details);
+    QFETCH(QString, element);
+    QFETCH(QString, name);
+
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage picture(60, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(&buffer, "jpeg"));
+    BesideProgram files;
+    if (folder)
+        files.covers = {{"1.jpg", jpeg}};
+    Session session(files);
+    auto* loader = session.shop.window().findChild<CoverLoader*>();
+    QVERIFY(loader);
+    QSignalSpy delivered(loader, &CoverLoader::delivered);
+    auto* list = session.shop.find<QAbstractItemView>("LB1");
+    list->setFocus();
+    for (int k = 0; k <= line; ++k)
+        QTest::keyClick(list, Qt::Key_Down);
+    if (details)
+        QTest::keyClick(list, Qt::Key_Return);
+    if (folder)
+        QTRY_VERIFY(!delivered.isEmpty() && delivered.last().at(0).value<CoverLoader::Place>() ==
+                                                (details ? CoverLoader::Details : CoverLoader::Summary));
+    QCoreApplication::processEvents();
+
+    QAccessibleInterface* found = inTree(&session.shop.window(), element);
+    if (name.isEmpty()) {
+        QVERIFY2(!found, "a picture that is not shown is in the tree");
+        return;
+    }
+    QVERIFY2(found, "not in the accessibility tree");
+    QCOMPARE(found->role(), QAccessible::Graphic);
+    QCOMPARE(found->text(QAccessible::Name), name);
+    QVERIFY(!found->state().invisible);
+    QAccessibleImageInterface* image = found->imageInterface();
+    QVERIFY(image);
+    QCOMPARE(image->imageDescription(), name);
+    QVERIFY(found->rect().isValid());
 }
 
 int main(int argc, char** argv) {

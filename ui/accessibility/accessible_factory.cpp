@@ -2,10 +2,12 @@
 
 #include "ui/accessibility/caption_accessible.h"
 #include "ui/accessibility/combo_box_accessible.h"
+#include "ui/accessibility/cover_accessible.h"
 #include "ui/accessibility/item_list_accessible.h"
 #include "ui/accessibility/page_accessible.h"
 #include "ui/main_window.h"
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/cover_widget.h"
 #include "ui/widgets/genre_check_list.h"
 #include "ui/widgets/page_widget.h"
 #include "ui/widgets/result_list_view.h"
@@ -30,6 +32,8 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
         return new CaptionAccessible(caption);
     if (auto* box = qobject_cast<TypedTextComboBox*>(object))
         return new ComboBoxAccessible(box);
+    if (auto* cover = qobject_cast<CoverWidget*>(object))
+        return new CoverAccessible(cover);
     return nullptr;
 }
 

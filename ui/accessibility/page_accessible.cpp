@@ -1,5 +1,6 @@
 #include "ui/accessibility/page_accessible.h"
 
+#include "ui/widgets/cover_widget.h"
 #include "ui/widgets/page_widget.h"
 
 namespace tamvelor {
@@ -18,16 +19,30 @@ QAccessible::State PageAccessible::state() const {
     return state;
 }
 
+QList<QAccessibleInterface*> PageAccessible::elements() const {
+    QList<QAccessibleInterface*> found;
+    if (isCovered())
+        return found;
+    const int count = QAccessibleWidget::childCount();
+    for (int k = 0; k < count; ++k) {
+        QAccessibleInterface* element = QAccessibleWidget::child(k);
+        auto* cover = element ? qobject_cast<CoverWidget*>(element->object()) : nullptr;
+        if (element && !(cover && cover->isHidden()))
+            found.push_back(element);
+    }
+    return found;
+}
+
 int PageAccessible::childCount() const {
-    return isCovered() ? 0 : QAccessibleWidget::childCount();
+    return static_cast<int>(elements().size());
 }
 
 QAccessibleInterface* PageAccessible::child(int index) const {
-    return isCovered() ? nullptr : QAccessibleWidget::child(index);
+    return elements().value(index);
 }
 
 int PageAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return isCovered() ? -1 : QAccessibleWidget::indexOfChild(child);
+    return static_cast<int>(elements().indexOf(const_cast<QAccessibleInterface*>(child)));
 }
 
 QAccessibleInterface* PageAccessible::childAt(int x, int y) const {

@@ -6,7 +6,8 @@ namespace tamvelor {
 
 class PageWidget;
 
-// A page as a panel; while another page covers it, it is invisible and has no elements.
+// A page as a panel; while another page covers it, it is invisible and has no elements. A disc's
+// picture that is not shown is none of its elements either.
 class PageAccessible : public QAccessibleWidget {
 public:
     explicit PageAccessible(PageWidget* page);
@@ -19,6 +20,7 @@ public:
 
 private:
     bool isCovered() const;
+    QList<QAccessibleInterface*> elements() const;
 };
 
 } // namespace tamvelor

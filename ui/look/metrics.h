@@ -4,6 +4,7 @@
 // and the creation sequence all take them from here.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace tamvelor::metrics {
@@ -16,5 +17,13 @@ constexpr QSize kBannerSize(800, 65);
 constexpr QPoint kDetailsPagePlace(2, 66);
 // The window's font: 8 pt at 96 dots per inch.
 constexpr int kWindowFontPixels = 11;
+
+// A disc's picture is fitted into a box: in the quick-info area at its right edge, from the
+// title's top to just above the price line, where the title and the short description end; on
+// the details page at the left of the description box, from its heading's top to its bottom.
+// The texts beside a picture give up its width and a gap; without a picture they keep their places.
+constexpr QRect kSummaryCoverBox(657, 14, 120, 170);
+constexpr QRect kDetailsCoverBox(12, 104, 198, 277);
+constexpr int kCoverGap = 8;
 
 } // namespace tamvelor::metrics

@@ -76,6 +76,12 @@ Shop::Shop(const QByteArray& catalogue, const BesideProgram& files) {
         writeFile(pathBytes("vendor.txt"), *files.vendor);
     if (files.rules)
         writeFile(pathBytes("rules.html"), "<html></html>");
+    if (files.covers) {
+        if (::mkdir(pathBytes("covers").c_str(), 0700) != 0)
+            throw std::runtime_error("cannot make the covers folder");
+        for (const auto& [name, bytes] : *files.covers)
+            writeFile(pathBytes("covers/") + name, bytes);
+    }
     // Opens like a plain file and then fails every read: root cannot read it either.
     if (files.unreadableGenre && ::symlink("/proc/self/mem", pathBytes("genre.txt").c_str()) != 0)
         throw std::runtime_error("cannot make an unreadable genre.txt");

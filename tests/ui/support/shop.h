@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamvelor::test {
@@ -67,6 +68,8 @@ struct BesideProgram {
     bool rules = true;                // rules.html
     // The program's folder inside the temporary one, named by these bytes; none when empty.
     QByteArray folder = {};
+    // The covers folder beside the catalogue, with these files (name, bytes); none when unset.
+    std::optional<std::vector<std::pair<std::string, QByteArray>>> covers = {};
 };
 
 class Shop {
