@@ -4,7 +4,11 @@
 // Windows icon (tamvelor.ico). Everything is painted from code with a fixed seed, so running it
 // again gives the same pictures on the same fonts.
 //
+// With --covers, draws the sample catalogue's disc pictures into a covers folder instead
+// (examples/covers: <StockId>.jpg, and one .png).
+//
 //   tamvelor_make_art <resources folder>
+//   tamvelor_make_art --covers <covers folder>
 
 #include "ui/look/metrics.h"
 #include "ui/look/palette.h"
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <jpeglib.h>
@@ -199,7 +204,7 @@ void failJpeg(j_common_ptr info) {
 
 // Written with libjpeg itself, the library that reads it back at start-up. No chroma subsampling:
 // the thin white letters on mauve would otherwise bleed colour.
-bool writeJpeg(const QImage& image, const QString& path) {
+bool writeJpeg(const QImage& image, const QString& path, int quality = JpegQuality) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
     jpeg_compress_struct info{};
@@ -216,7 +221,7 @@ bool writeJpeg(const QImage& image, const QString& path) {
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, JpegQuality, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     info.optimize_coding = TRUE;
     for (int c = 0; c < info.num_components; ++c) {
         info.comp_info[c].h_samp_factor = 1;
@@ -557,6 +562,168 @@ bool writeIco(const QImage& icon16, const QImage& icon32, const QString& path) {
            out.commit();
 }
 
+// The sample catalogue's disc pictures, in the window's colours: a dark mauve box with the title
+// in white, an emblem of the game in the middle, and the publisher on a light strip at the foot
+// beside a small disc. Drawn at the size the details page shows at 200 %, so that they are sharp
+// there, and kept small: flat colours and a plain JPEG quality.
+namespace cover {
+constexpr int Width = 400;
+constexpr int Height = 560;
+constexpr int JpegQuality = 75;
+const QRectF TitleBox(28, 34, Width - 56, 120);
+const QRectF EmblemBox(60, 170, Width - 120, 250);
+const QRectF FootBox(0, 470, Width, Height - 470);
+} // namespace cover
+
+using Emblem = void (*)(QPainter&, const QRectF&, const QColor&);
+
+// A ringed planet over scattered stars.
+void paintPlanet(QPainter& painter, const QRectF& box, const QColor& accent) {
+    Scatter scatter(0x51A2u);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(LightBox);
+    for (int i = 0; i < 40; ++i)
+        painter.drawEllipse(QPointF(box.left() + scatter.below(static_cast<int>(box.width())),
+                                    box.top() + scatter.below(static_cast<int>(box.height()))),
+                            1.5, 1.5);
+    const QPointF centre = box.center();
+    QRadialGradient body(centre - QPointF(30, 30), 130);
+    body.setColorAt(0, accent.lighter(150));
+    body.setColorAt(1, accent.darker(160));
+    painter.setBrush(body);
+    painter.drawEllipse(centre, 82, 82);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(LightBox, 7));
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(-18);
+    painter.drawArc(QRectF(-140, -34, 280, 68), 180 * 16 + 300, 180 * 16 - 600);
+    painter.restore();
+}
+
+// Three tongues of dragon fire rising from the foot of the box.
+void paintFlame(QPainter& painter, const QRectF& box, const QColor& accent) {
+    const QColor colours[] = {accent.darker(130), accent, QColor(0xFF, 0xD8, 0x70)};
+    const double scales[] = {1.0, 0.72, 0.44};
+    for (int i = 0; i < 3; ++i) {
+        const double w = box.width() * 0.42 * scales[i];
+        const double h = box.height() * 0.95 * scales[i];
+        const QPointF base(box.center().x(), box.bottom());
+        QPainterPath tongue(base + QPointF(-w, 0));
+        tongue.cubicTo(base + QPointF(-w * 1.3, -h * 0.5), base + QPointF(-w * 0.1, -h * 0.6), base + QPointF(0, -h));
+        tongue.cubicTo(base + QPointF(w * 0.3, -h * 0.55), base + QPointF(w * 1.3, -h * 0.45), base + QPointF(w, 0));
+        tongue.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours[i]);
+        painter.drawPath(tongue);
+    }
+}
+
+// A tank seen from the side.
+void paintTank(QPainter& painter, const QRectF& box, const QColor& accent) {
+    const QPointF c = box.center();
+    painter.setPen(QPen(DarkMauve.darker(150), 4));
+    painter.setBrush(accent);
+    painter.drawRect(QRectF(c.x() + 10, c.y() - 52, 150, 16));                 // barrel
+    painter.drawRoundedRect(QRectF(c.x() - 70, c.y() - 80, 110, 60), 18, 18);  // turret
+    painter.drawRoundedRect(QRectF(c.x() - 140, c.y() - 28, 280, 64), 10, 10); // hull
+    painter.setBrush(LightBox);
+    for (int i = 0; i < 6; ++i)
+        painter.drawEllipse(QPointF(c.x() - 112 + i * 45, c.y() + 62), 20, 20);
+}
+
+// Castle walls with three towers and a gate.
+void paintCastle(QPainter& painter, const QRectF& box, const QColor& accent) {
+    const double ground = box.bottom() - 10;
+    painter.setPen(QPen(DarkMauve.darker(150), 4));
+    painter.setBrush(accent);
+    const auto tower = [&](double left, double width, double height) {
+        QPainterPath shape;
+        shape.moveTo(left, ground);
+        shape.lineTo(left, ground - height);
+        const double step = width / 5;
+        for (int k = 0; k < 5; ++k) {
+            const double top = ground - height - (k % 2 == 0 ? 18 : 0);
+            shape.lineTo(left + k * step, top);
+            shape.lineTo(left + (k + 1) * step, top);
+        }
+        shape.lineTo(left + width, ground - height);
+        shape.lineTo(left + width, ground);
+        shape.closeSubpath();
+        painter.drawPath(shape);
+    };
+    tower(box.left() + 10, 250, 120);
+    tower(box.left(), 70, 200);
+    tower(box.right() - 70, 70, 200);
+    tower(box.center().x() - 40, 80, 230);
+    painter.setBrush(DarkMauve.darker(150));
+    painter.drawChord(QRectF(box.center().x() - 30, ground - 70, 60, 90), 0, 180 * 16);
+    painter.drawRect(QRectF(box.center().x() - 30, ground - 25, 60, 25));
+}
+
+// A stepped pyramid under the sun.
+void paintPyramid(QPainter& painter, const QRectF& box, const QColor& accent) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0xD8, 0x70));
+    painter.drawEllipse(QPointF(box.right() - 60, box.top() + 50), 38, 38);
+    const int steps = 6;
+    const double stepHeight = box.height() * 0.8 / steps;
+    for (int k = 0; k < steps; ++k) {
+        const double width = box.width() * (1.0 - k * 0.15);
+        painter.setBrush(k % 2 == 0 ? accent : accent.lighter(120));
+        painter.drawRect(QRectF(box.center().x() - width / 2, box.bottom() - (k + 1) * stepHeight, width, stepHeight));
+    }
+}
+
+struct SampleCover {
+    const char* stockId;
+    const char* title;
+    QColor accent;
+    Emblem emblem;
+    bool png;
+};
+
+QImage paintCover(const SampleCover& sample) {
+    QImage image(cover::Width, cover::Height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The PNG's back is flat: a gradient would need most of its palette and many times the bytes.
+    QLinearGradient back(0, 0, 0, cover::Height);
+    back.setColorAt(0, DarkMauve.darker(170));
+    back.setColorAt(1, sample.png ? DarkMauve.darker(170) : DarkMauve);
+    painter.fillRect(image.rect(), back);
+    sample.emblem(painter, cover::EmblemBox, sample.accent);
+
+    painter.setPen(Qt::white);
+    painter.setFont(sansFont(34, true));
+    painter.drawText(cover::TitleBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(sample.title));
+
+    painter.fillRect(cover::FootBox, LightBox);
+    paintDisc(painter, QPointF(cover::Width - 60, cover::FootBox.center().y()), 34, LightBox);
+    painter.setPen(DarkMauve);
+    painter.setFont(sansFont(30, true));
+    painter.drawText(cover::FootBox.adjusted(30, 0, -110, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("VORIVE"));
+    painter.setPen(QPen(Mauve, 6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(image.rect()).adjusted(3, 3, -3, -3));
+    painter.end();
+    return image;
+}
+
+// Some of the publisher's discs that the window lists at start; "Дополнение: Ледяные пустоши"
+// (3181) is left without one, as a shop's scans never cover every disc.
+const SampleCover SampleCovers[] = {
+    {"3028", "Битва за Эльдорию", QColor(0x8E, 0x9C, 0xC8), paintCastle, false},
+    {"6305", "Звёздный десант: Осада Титана", QColor(0xE0, 0x9A, 0x50), paintPlanet, false},
+    {"1791", "Повелитель драконов", QColor(0xD8, 0x4A, 0x3A), paintFlame, false},
+    {"1950", "Танковый батальон", QColor(0x7E, 0x94, 0x6A), paintTank, false},
+    {"7851", "Затерянный город", QColor(0xD9, 0xB0, 0x7A), paintPyramid, true},
+};
+
 bool writePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
@@ -575,11 +742,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+    const bool covers = argc == 3 && std::string_view(argv[1]) == "--covers";
+    if (argc != 2 && !covers) {
+        std::fprintf(stderr, "usage: %s <resources folder>\n       %s --covers <covers folder>\n", argv[0], argv[0]);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const QString folder = QString::fromLocal8Bit(argv[argc - 1]) + QLatin1Char('/');
 
     struct Result {
         QString name;
@@ -589,20 +757,30 @@ int main(int argc, char** argv) {
     const auto write = [&](const QString& name, const auto& writer) {
         results.push_back({name, writer(folder + name)});
     };
-    write(QStringLiteral("banner.jpg"), [](const QString& path) { return writeJpeg(paintBanner(1), path); });
-    write(QStringLiteral("banner@2x.jpg"), [](const QString& path) { return writeJpeg(paintBanner(2), path); });
-    // The sizes of the desktop's icon theme; the window takes 16, 32 and 64.
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        write(QStringLiteral("icon%1.png").arg(size),
-              [size](const QString& path) { return writePng(paintIcon(size), path); });
-    write(QStringLiteral("tamvelor.svg"), [](const QString& path) { return writeText(iconSvg(), path); });
-    write(QStringLiteral("tamvelor.ico"),
-          [](const QString& path) { return writeIco(paintIcon(16), paintIcon(32), path); });
+    if (covers) {
+        for (const SampleCover& sample : SampleCovers) {
+            const QImage picture = paintCover(sample);
+            const QString name = QString::fromLatin1(sample.stockId) + (sample.png ? ".png" : ".jpg");
+            write(name, [&](const QString& path) {
+                return sample.png ? writePng(picture, path) : writeJpeg(picture, path, cover::JpegQuality);
+            });
+        }
+    } else {
+        write(QStringLiteral("banner.jpg"), [](const QString& path) { return writeJpeg(paintBanner(1), path); });
+        write(QStringLiteral("banner@2x.jpg"), [](const QString& path) { return writeJpeg(paintBanner(2), path); });
+        // The sizes of the desktop's icon theme; the window takes 16, 32 and 64.
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            write(QStringLiteral("icon%1.png").arg(size),
+                  [size](const QString& path) { return writePng(paintIcon(size), path); });
+        write(QStringLiteral("tamvelor.svg"), [](const QString& path) { return writeText(iconSvg(), path); });
+        write(QStringLiteral("tamvelor.ico"),
+              [](const QString& path) { return writeIco(paintIcon(16), paintIcon(32), path); });
+    }
 
     int status = 0;
     for (const Result& result : results) {
         if (!result.written) {
-            std::fprintf(stderr, "make_art: cannot write %s in %s\n", qPrintable(result.name), argv[1]);
+            std::fprintf(stderr, "make_art: cannot write %s in %s\n", qPrintable(result.name), argv[argc - 1]);
             status = 1;
         }
     }
