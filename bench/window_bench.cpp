@@ -4,19 +4,30 @@
 //
 //   QT_QPA_PLATFORM=offscreen tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD]
 //   QT_QPA_PLATFORM=offscreen tamvelor_window_bench CATALOGUE --open-first
+//   QT_QPA_PLATFORM=offscreen tamvelor_window_bench --covers FOLDER
 //
 // The words are UTF-8. Without them only the start and the memory figures are printed.
 // --open-first times choosing the first result line with the mouse, opening its details page
 // with Return and going back with Escape, each to a painted window.
 // The program folder handed to the start-up is the catalogue's own folder, which must hold no
 // bdcd.txt, genre.txt or vendor.txt.
+// --covers writes a shop into FOLDER (once): ten discs, every other one with a 6000 × 4000 JPEG
+// picture, and times choosing lines with and without one, the picture's arrival on screen, and
+// the one decode at its shown size that arrival is held against.
 
 #include "startup/startup.h"
 #include "support/shop.h"
+#include "ui/covers/cover_file.h"
+#include "ui/jpeg/cover_decoder.h"
+#include "ui/look/metrics.h"
 #include "ui/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
 #include <QListWidget>
 #include <QTest>
 
@@ -103,9 +114,119 @@ void openFirstLine(QWidget* window) {
     std::printf("back_ms %.2f\n", timeToPaint(window, [&] { QTest::keyClick(results, Qt::Key_Escape); }));
 }
 
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A photograph's worth of detail at 6000 × 4000: smooth shading under fine grain, so that the
+// decoder has as much to do as with a scanned box.
+QByteArray largeJpeg() {
+    QImage image(6000, 4000, QImage::Format_RGB32);
+    std::uint32_t grain = 0x9E3779B9u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            const int noise = static_cast<int>(grain & 31u);
+            row[x] = qRgb((x / 24 + noise) & 255, (y / 16 + noise) & 255, ((x + y) / 40 + noise) & 255);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
+// The shop: discs 1 to 10, all of the preset publisher, the odd ones with a picture each (the same
+// bytes under ten names, so that no choice finds its picture in the cache).
+void writeCoverShop(const QString& folder) {
+    std::vector<tamvelor::test::Disc> discs;
+    for (int k = 1; k <= 10; ++k)
+        discs.push_back({.id = QString::number(k),
+                         .rus = QString::fromUtf8("Диск %1").arg(k, 2, 10, QLatin1Char('0')),
+                         .shortDesc = QString::fromUtf8("Короткое описание диска, строка за строкой."),
+                         .vendor = "VORIVE"});
+    QDir().mkpath(folder + "/covers");
+    QFile catalogue(folder + "/bdcd.txt");
+    if (!catalogue.open(QIODevice::WriteOnly) || catalogue.write(tamvelor::test::catalogueOf(discs)) < 0)
+        std::exit(1);
+    QByteArray jpeg;
+    for (int k = 1; k <= 10; k += 2) {
+        QFile picture(folder + QString("/covers/%1.jpg").arg(k));
+        if (picture.exists())
+            continue;
+        if (jpeg.isEmpty())
+            jpeg = largeJpeg();
+        if (!picture.open(QIODevice::WriteOnly) || picture.write(jpeg) != jpeg.size())
+            std::exit(1);
+    }
+}
+
+// Lines 0, 2, 4 … hold the discs with a picture. Each choice is timed to a painted window, as the
+// other steps are; the picture's arrival from the same click to the window painted with it.
+int coverFigures(const QString& folder) {
+    writeCoverShop(folder);
+    const std::string file = QFile::encodeName(folder + "/bdcd.txt").toStdString();
+    auto window = tamvelor::startProgram(QFile::encodeName(folder + "/tamvelor").toStdString(), {file});
+    if (!window)
+        return 1;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    auto* results = element<QAbstractItemView>(window.get(), "LB1");
+    auto* cover = element<QWidget>(window.get(), "CoverPic");
+    const auto click = [&](int line) {
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                          results->visualRect(results->model()->index(line, 0)).center());
+    };
+    std::vector<double> plain, covered, shown, frames;
+    for (int round = 0; round < 5; ++round) {
+        plain.push_back(timeToPaint(window.get(), [&] { click(2 * round + 1); }));
+        const auto start = Clock::now();
+        covered.push_back(timeToPaint(window.get(), [&] { click(2 * round); }));
+        while (!cover->isVisible())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->repaint();
+        shown.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        frames.push_back(timeToPaint(window.get(), [] {}));
+    }
+
+    const auto bytes = tamvelor::readCover(QFile::encodeName(folder + "/covers/").toStdString(), "1");
+    if (!bytes)
+        return 1;
+    const QByteArray jpeg = QByteArray::fromStdString(bytes->bytes);
+    const qreal ratio = window->devicePixelRatioF();
+    const QSize box(qRound(tamvelor::metrics::kSummaryCoverBox.width() * ratio),
+                    qRound(tamvelor::metrics::kSummaryCoverBox.height() * ratio));
+    std::vector<double> decodes;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        if (tamvelor::decodeCover(jpeg, tamvelor::CoverFormat::Jpeg, box).isNull())
+            return 1;
+        decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::printf("cover_file_bytes %lld\n", static_cast<long long>(jpeg.size()));
+    std::printf("choose_no_cover_ms %.2f\n", medianOf(plain));
+    std::printf("choose_cover_ms %.2f\n", medianOf(covered));
+    std::printf("cover_on_screen_ms %.2f\n", medianOf(shown));
+    std::printf("cover_decode_ms %.2f\n", medianOf(decodes));
+    std::printf("frame_ms %.2f\n", medianOf(frames));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--covers") {
+        QApplication app(argc, argv);
+        return coverFigures(QFile::decodeName(argv[2]));
+    }
     const bool openFirst = argc == 3 && std::string_view(argv[2]) == "--open-first";
     if (argc != 2 && argc != 4 && !openFirst) {
         std::fputs("usage: tamvelor_window_bench CATALOGUE [COMMON_WORD RARE_WORD | --open-first]\n", stderr);
