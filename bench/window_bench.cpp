@@ -13,7 +13,7 @@
 // bdcd.txt, genre.txt or vendor.txt.
 // --covers writes a shop into FOLDER (once): ten discs, every other one with a 6000 × 4000 JPEG
 // picture, and times choosing lines with and without one, the picture's arrival on screen, and
-// the one decode at its shown size that arrival is held against.
+// the one read and decode at its shown size that arrival is held against.
 
 #include "startup/startup.h"
 #include "support/shop.h"
@@ -185,7 +185,25 @@ int coverFigures(const QString& folder) {
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
                           results->visualRect(results->model()->index(line, 0)).center());
     };
-    std::vector<double> plain, covered, shown, frames;
+    const std::string coversFolder = QFile::encodeName(folder + "/covers/").toStdString();
+    const qreal ratio = window->devicePixelRatioF();
+    const QSize box(qRound(tamvelor::metrics::kSummaryCoverBox.width() * ratio),
+                    qRound(tamvelor::metrics::kSummaryCoverBox.height() * ratio));
+    // The limit the arrival is held against, in the same round so that both meet the same machine:
+    // the file read and decoded at the shown size on this thread, as the worker does it.
+    qsizetype fileBytes = 0;
+    const auto decodeOnce = [&] {
+        const auto start = Clock::now();
+        const auto bytes = tamvelor::readCover(coversFolder, "1");
+        if (!bytes)
+            std::exit(1);
+        fileBytes = static_cast<qsizetype>(bytes->bytes.size());
+        const QByteArray jpeg = QByteArray::fromRawData(bytes->bytes.data(), fileBytes);
+        if (tamvelor::decodeCover(jpeg, tamvelor::CoverFormat::Jpeg, box).isNull())
+            std::exit(1);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> plain, covered, shown, decodes, frames;
     for (int round = 0; round < 5; ++round) {
         plain.push_back(timeToPaint(window.get(), [&] { click(2 * round + 1); }));
         const auto start = Clock::now();
@@ -195,23 +213,9 @@ int coverFigures(const QString& folder) {
         window->repaint();
         shown.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         frames.push_back(timeToPaint(window.get(), [] {}));
+        decodes.push_back(decodeOnce());
     }
-
-    const auto bytes = tamvelor::readCover(QFile::encodeName(folder + "/covers/").toStdString(), "1");
-    if (!bytes)
-        return 1;
-    const QByteArray jpeg = QByteArray::fromStdString(bytes->bytes);
-    const qreal ratio = window->devicePixelRatioF();
-    const QSize box(qRound(tamvelor::metrics::kSummaryCoverBox.width() * ratio),
-                    qRound(tamvelor::metrics::kSummaryCoverBox.height() * ratio));
-    std::vector<double> decodes;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = Clock::now();
-        if (tamvelor::decodeCover(jpeg, tamvelor::CoverFormat::Jpeg, box).isNull())
-            return 1;
-        decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::printf("cover_file_bytes %lld\n", static_cast<long long>(jpeg.size()));
+    std::printf("cover_file_bytes %lld\n", static_cast<long long>(fileBytes));
     std::printf("choose_no_cover_ms %.2f\n", medianOf(plain));
     std::printf("choose_cover_ms %.2f\n", medianOf(covered));
     std::printf("cover_on_screen_ms %.2f\n", medianOf(shown));
