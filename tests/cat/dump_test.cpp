@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "tools/cat/commands.h"
+#include "tools/cat/json_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +82,32 @@ TEST(CatDump, EveryByteBecomesOneCharacter) {
     EXPECT_EQ(characters, static_cast<std::ptrdiff_t>(everyByte.size()));
     for (const char* character : {"\xC2\x98", "€", "Ё", "№", "ё", "А", "я", "ђ", "\x7F"})
         EXPECT_NE(field.find(character), std::string::npos) << character;
+}
+
+// Eight bytes at a time when they are letters and plain ASCII, one at a time otherwise: every
+// byte, at every place among letters, ASCII and escapes, gives the same text as on its own.
+TEST(CatDump, LongStringsWriteEachByteAsItDoesAlone) {
+    const auto encoded = [](std::string_view bytes) {
+        std::string text(jsonStringBound(bytes.size()), '\0');
+        text.resize(static_cast<std::size_t>(writeJsonString(text.data(), bytes) - text.data()));
+        return text;
+    };
+    const std::string filler = "\xC0\xFF Ab\xEF\xF0\xE0z\x7F\xC1\xDF\xFE 9";
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string bytes;
+            for (std::size_t i = 0; i < 24; ++i)
+                bytes += filler[(i + static_cast<std::size_t>(byte)) % filler.size()];
+            bytes[at] = static_cast<char>(byte);
+            std::string expected = "\"";
+            for (const char one : bytes) {
+                const std::string alone = encoded(std::string_view(&one, 1));
+                expected += alone.substr(1, alone.size() - 2);
+            }
+            expected += '"';
+            ASSERT_EQ(encoded(bytes), expected) << "byte " << byte << " at " << at;
+        }
+    }
 }
 
 } // namespace
