@@ -3,6 +3,8 @@
 #include "catalogue/fields.h"
 #include "ui/edge_text.h"
 
+#include <algorithm>
+
 namespace tamvelor {
 namespace {
 
@@ -26,13 +28,20 @@ int ResultPositionsModel::rowCount(const QModelIndex& parent) const {
 QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return displayText(resultLine(m_catalogue, positionAt(index.row())));
-    return {};
+    if (role != Qt::DisplayRole)
+        return {};
+    const std::uint32_t position = positionAt(index.row());
+    if (const QString* kept = m_lineTexts.object(position))
+        return *kept;
+    QString text = displayText(resultLine(m_catalogue, position));
+    const qsizetype cost = std::max<qsizetype>(text.size(), 1);
+    m_lineTexts.insert(position, new QString(text), cost);
+    return text;
 }
 
 void ResultPositionsModel::setPositions(SharedPositions positions) {
     beginResetModel();
+    m_lineTexts.clear();
     m_positions = positions ? std::move(positions) : std::make_shared<const Positions>();
     endResetModel();
 }

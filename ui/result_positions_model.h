@@ -2,11 +2,14 @@
 
 // The lines of the result list: one catalogue position per line, in title order. A line's text
 // is decoded only when the list paints it, so a million results cost one vector of positions.
+// The lines painted last are kept: finding a field crosses its whole record, and a record of
+// megabytes was crossed again at every paint of its line.
 
 #include "catalogue/catalogue.h"
 #include "search/disc_filter.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +32,7 @@ public:
 private:
     const Catalogue& m_catalogue;
     SharedPositions m_positions = std::make_shared<const Positions>();
+    mutable QCache<std::uint32_t, QString> m_lineTexts{1 << 20}; // by position; cost: characters
 };
 
 } // namespace tamvelor
