@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // windows.h comes first: the other two build on it.
-#include <windows.h>
+#include "catalogue/windows_api.h"
 
 #include <oleauto.h>
 #include <uiautomationcore.h>

@@ -41,7 +41,14 @@ ReplacingFile::ReplacingFile(std::string path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path temporary = folder;
         temporary /= target.filename();
-        temporary += pathOf("." + std::to_string(processId()) + "." + std::to_string(counter++) + ".tmp");
+        // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary string for an
+        // overlapping copy (-Wrestrict).
+        std::string suffix = ".";
+        suffix += std::to_string(processId());
+        suffix += '.';
+        suffix += std::to_string(counter++);
+        suffix += ".tmp";
+        temporary += pathOf(suffix);
         m_descriptor = createNewFile(temporary);
         if (m_descriptor >= 0) {
             m_temporary = textOf(temporary);
