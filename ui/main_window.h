@@ -4,7 +4,6 @@
 
 #include "app_paths.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/record_fields.h"
 #include "search/vocabulary.h"
 #include "ui/leading_record.h"
 
@@ -17,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -127,9 +125,6 @@ private:
     Catalogue m_catalogue;
     // Which record the details follow from run to run.
     LeadingRecord m_leadingRecord;
-    // The fields of the record shown last: choosing a line, opening its page and going back show
-    // the same record, and a record of megabytes is split once for all three.
-    std::optional<std::pair<std::uint32_t, RecordFields>> m_shownFields;
     std::unique_ptr<DiscFilter> m_filter;
     ItemList m_genreItems;
     // The genre items upper-cased, one per item.

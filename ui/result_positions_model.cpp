@@ -3,19 +3,7 @@
 #include "catalogue/fields.h"
 #include "ui/edge_text.h"
 
-#include <algorithm>
-
 namespace tamvelor {
-namespace {
-
-// A result line shows the Russian title, or the English one when the record has none.
-std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position) {
-    const std::uint32_t record = catalogue.recordAt(position);
-    const std::string_view rusName = catalogue.field(record, RusName);
-    return rusName.empty() ? catalogue.field(record, EngName) : rusName;
-}
-
-} // namespace
 
 ResultPositionsModel::ResultPositionsModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractListModel(parent)
@@ -30,18 +18,21 @@ QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role != Qt::DisplayRole)
         return {};
-    const std::uint32_t position = positionAt(index.row());
-    if (const QString* kept = m_lineTexts.object(position))
+    // A result line shows the Russian title, or the English one when the record has none.
+    const RecordFields fields = fieldsAt(positionAt(index.row()));
+    return displayText(fields[RusName].empty() ? fields[EngName] : fields[RusName]);
+}
+
+RecordFields ResultPositionsModel::fieldsAt(std::uint32_t position) const {
+    if (const RecordFields* kept = m_records.object(position))
         return *kept;
-    QString text = displayText(resultLine(m_catalogue, position));
-    const qsizetype cost = std::max<qsizetype>(text.size(), 1);
-    m_lineTexts.insert(position, new QString(text), cost);
-    return text;
+    const RecordFields fields = recordFieldsAt(m_catalogue, position);
+    m_records.insert(position, new RecordFields(fields));
+    return fields;
 }
 
 void ResultPositionsModel::setPositions(SharedPositions positions) {
     beginResetModel();
-    m_lineTexts.clear();
     m_positions = positions ? std::move(positions) : std::make_shared<const Positions>();
     endResetModel();
 }
