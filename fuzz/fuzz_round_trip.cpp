@@ -33,7 +33,7 @@ std::vector<std::string> expectedFields(const tamvelor::Catalogue& catalogue, st
         if (i < 13)
             cells[i] = std::string(fields[i]);
         else
-            cells[12] += " " + std::string(fields[i]);
+            cells[12].append(" ").append(fields[i]); // not " " + string: GCC 12's -Wrestrict misfires
     }
     for (std::size_t i = 0; i < 13; ++i) {
         std::string& cell = cells[i];

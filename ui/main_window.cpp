@@ -194,6 +194,7 @@ std::optional<std::string> MainWindow::publisherText() const {
 void MainWindow::loadCatalogue(LoadProgress* progress) {
     m_detailsShown = false;
     m_filter.reset();
+    m_resultPositions->forgetRecords();
     m_catalogue = Catalogue::load(m_paths.catalogPath, progress);
     m_filter = std::make_unique<DiscFilter>(m_catalogue);
     if (const auto shown = m_leadingRecord.afterLoading(m_catalogue.recordCount()))
@@ -257,7 +258,8 @@ void MainWindow::presentRecord(std::int32_t position, bool withSummary) {
         return;
     }
     // One split of the record's line gives every field: a line of megabytes is crossed once.
-    const RecordFields fields = recordFieldsAt(m_catalogue, static_cast<std::uint32_t>(position));
+    // The list keeps the fields of the records it painted, the chosen one among them.
+    const RecordFields fields = m_resultPositions->fieldsAt(static_cast<std::uint32_t>(position));
     const auto field = [&](int index) {
         return displayText(fields[static_cast<std::size_t>(index)]);
     };

@@ -2,7 +2,8 @@
 
 // Everything that blocks on the user or leaves the process goes through here: the error box,
 // the message box of a missing catalogue, and opening a document in the system's viewer.
-// Tests replace the boxes with an observer instead of fighting a modal dialog.
+// Tests replace the boxes with an observer instead of fighting a modal dialog. What differs by
+// system lives in file_names_*.cpp and screen_reader_*.cpp, which the build chooses.
 
 #include <QObject>
 #include <QString>

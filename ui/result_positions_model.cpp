@@ -4,16 +4,6 @@
 #include "ui/edge_text.h"
 
 namespace tamvelor {
-namespace {
-
-// A result line shows the Russian title, or the English one when the record has none.
-std::string_view resultLine(const Catalogue& catalogue, std::uint32_t position) {
-    const std::uint32_t record = catalogue.recordAt(position);
-    const std::string_view rusName = catalogue.field(record, RusName);
-    return rusName.empty() ? catalogue.field(record, EngName) : rusName;
-}
-
-} // namespace
 
 ResultPositionsModel::ResultPositionsModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractListModel(parent)
@@ -26,9 +16,19 @@ int ResultPositionsModel::rowCount(const QModelIndex& parent) const {
 QVariant ResultPositionsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return displayText(resultLine(m_catalogue, positionAt(index.row())));
-    return {};
+    if (role != Qt::DisplayRole)
+        return {};
+    // A result line shows the Russian title, or the English one when the record has none.
+    const RecordFields fields = fieldsAt(positionAt(index.row()));
+    return displayText(fields[RusName].empty() ? fields[EngName] : fields[RusName]);
+}
+
+RecordFields ResultPositionsModel::fieldsAt(std::uint32_t position) const {
+    if (const RecordFields* kept = m_records.object(position))
+        return *kept;
+    const RecordFields fields = recordFieldsAt(m_catalogue, position);
+    m_records.insert(position, new RecordFields(fields));
+    return fields;
 }
 
 void ResultPositionsModel::setPositions(SharedPositions positions) {

@@ -27,10 +27,15 @@ std::string readFile(const std::filesystem::path& path) {
 // stderr together.
 test::CatRun runIn(const test::TempDir& dir, const std::vector<std::string>& words) {
     std::string args;
-    for (const std::string& word : words)
-        args += word.starts_with("-") || word == "csv" || word == "xlsx" || word == "export" || word == "import"
-                    ? word + " "
-                    : "'" + (dir.path() / word).string() + "' ";
+    // Appended piece by piece: GCC 12 at -O3 takes "'" + a temporary string for an overlapping
+    // copy (-Wrestrict).
+    for (const std::string& word : words) {
+        const bool plain =
+            word.starts_with("-") || word == "csv" || word == "xlsx" || word == "export" || word == "import";
+        args += plain ? "" : "'";
+        args += plain ? word : (dir.path() / word).string();
+        args += plain ? " " : "' ";
+    }
     return test::runCatExecutable(args);
 }
 

@@ -11,14 +11,27 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace tamvelor::cat {
 namespace {
+
+// Items of the genre list by index, one bit each. The cases hold plain values: GCC 12 at -O3
+// takes a vector with a default value inside their designated initialisers for uninitialised.
+using Ticks = std::uint32_t;
+constexpr Ticks ticks(std::initializer_list<unsigned> items) {
+    Ticks bits = 0;
+    for (unsigned item : items)
+        bits |= Ticks{1} << item;
+    return bits;
+}
 
 // The same query as the window would hand the filter: the controls' texts and check boxes.
 struct WindowQuery {
     const char* publisher = "Выберите издателя";
     const char* text = "";
-    std::vector<std::size_t> ticked{0};
+    Ticks ticked = ticks({0});
     bool preset = false;
     bool genreFile = false; // genres.txt instead of the built-in genres
 };
@@ -40,8 +53,9 @@ std::vector<std::uint32_t> windowResults(const Catalogue& catalogue, const Windo
     query.publisher = utf8ToCp1251(window.publisher);
     query.text = utf8ToCp1251(window.text);
     query.genreTicked.assign(genres.size(), false);
-    for (std::size_t k : window.ticked)
-        query.genreTicked.at(k) = true;
+    for (std::size_t k = 0; k < sizeof(Ticks) * 8; ++k)
+        if (window.ticked >> k & 1)
+            query.genreTicked.at(k) = true;
     query.startupPreset = window.preset;
     return DiscFilter(catalogue).matches(query, makeGenreKeys(genres));
 }
@@ -105,18 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"TextInTheEnglishTitle", {"--text", "death"}, {.text = "death"}, {"Гонки на выживание"}},
         SearchCase{"TextOnlyInShortDescFindsNothing", {"--text", "уникальноеслово"}, {.text = "уникальноеслово"}, {}},
         SearchCase{"TextOutsideTheCodePageFindsNothing", {"--text", "гон✓"}, {.text = "гон✓"}, {}},
-        SearchCase{"OneGenre", {"--genre", "Гонки"}, {.ticked = {5}}, {"Гонки на выживание", "Перегонщик"}},
-        SearchCase{"GenreInsideALongerGenre", {"--genre", "Игры"}, {.ticked = {7}}, {"Мини-игры"}},
+        SearchCase{"OneGenre", {"--genre", "Гонки"}, {.ticked = ticks({5})}, {"Гонки на выживание", "Перегонщик"}},
+        SearchCase{"GenreInsideALongerGenre", {"--genre", "Игры"}, {.ticked = ticks({7})}, {"Мини-игры"}},
         SearchCase{"TwoGenres",
                    {"--genre", "Гонки", "--genre", "Квест"},
-                   {.ticked = {5, 9}},
+                   {.ticked = ticks({5, 9})},
                    {"", "Гонки на выживание", "Перегонщик", "Тайна маяка"}},
-        SearchCase{
-            "AllGenresWithAnother", {"--genre", "ВСЕ ЖАНРЫ", "--genre", "Квест"}, {.ticked = {0, 9}}, kAllTitles},
-        SearchCase{"GenreOutsideTheCodePageTicksNothing", {"--genre", "Гонки✓"}, {.ticked = {}}, {}},
+        SearchCase{"AllGenresWithAnother",
+                   {"--genre", "ВСЕ ЖАНРЫ", "--genre", "Квест"},
+                   {.ticked = ticks({0, 9})},
+                   kAllTitles},
+        SearchCase{"GenreOutsideTheCodePageTicksNothing", {"--genre", "Гонки✓"}, {.ticked = ticks({})}, {}},
         SearchCase{"GenreOfAGenreFile",
                    {"--genres", "@genres.txt", "--genre", "Шутер"},
-                   {.ticked = {1}, .genreFile = true},
+                   {.ticked = ticks({1}), .genreFile = true},
                    {"Empty Title"}},
         SearchCase{"GenreFileTicksItsFirstItem", {"--genres", "@genres.txt"}, {.genreFile = true}, kAllTitles}),
     [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });

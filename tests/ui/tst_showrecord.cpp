@@ -262,21 +262,24 @@ void TestShowRecord::longValuesStopAtThePanelEdge() {
     QCOMPARE(shown->toolTip(), QString());
 }
 
-// Fields of megabytes, a title without a blank and a description of 10,000-letter words, are
-// listed, chosen and shown on the details page cut after the display limit with "…", so no
-// control lays out megabytes; the catalogue keeps every byte, and the filter finds a word past the cut.
+// Fields of megabytes, a title without a blank, a description of 10,000-letter words and
+// requirements of short words, are listed, chosen and shown on the details page cut after the
+// display limit with "…", each word after the word limit, so no control lays out megabytes or
+// a word longer than any line; the catalogue keeps every byte, and the filter finds a word past
+// the cut.
 void TestShowRecord::hugeFieldsAreCutForDisplay() {
     constexpr int kMegabytes = 10 << 20;
     const QString word = QString(10000, 'w') + ' ';
     Disc disc = kFull;
     disc.rus = QString(kMegabytes, 'T');
     disc.longDesc = word.repeated(kMegabytes / word.size()) + "needle";
+    disc.sysReq = QStringLiteral("ab ").repeated(kMegabytes / 3);
     Shop shop(catalogueOf({disc}));
     MainWindow& window = shop.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const QString cut = QString(int(kDisplayLimit), 'T') + QChar(0x2026);
+    const QString cut = QString(int(kWordDisplayLimit), 'T') + QChar(0x2026);
     auto* results = shop.find<QAbstractItemView>("LB1");
     QCOMPARE(lineTexts(results), QStringList({cut}));
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
@@ -285,9 +288,11 @@ void TestShowRecord::hugeFieldsAreCutForDisplay() {
     QVERIFY(shop.find<QWidget>("Panel1")->isVisible());
     QCOMPARE(shop.find<CaptionLabel>("RFullNLabel")->text(), cut);
     QCOMPARE(shop.find<CaptionLabel>("RNLabel")->text(), cut + " (Example)");
-    const QString description = shop.find<QTextEdit>("LoDescRE")->toPlainText();
-    QCOMPARE(description.size(), qsizetype(kDisplayLimit) + 1);
-    QVERIFY(description.endsWith(QChar(0x2026)));
+    // The first 16 KiB hold a whole word and the start of the next one.
+    const QString cutWord = QString(int(kWordDisplayLimit), 'w') + QChar(0x2026);
+    QCOMPARE(shop.find<QTextEdit>("LoDescRE")->toPlainText(), cutWord + ' ' + cutWord);
+    QCOMPARE(shop.find<QTextEdit>("SysReqRE")->toPlainText(),
+             QStringLiteral("ab ").repeated(int(kDisplayLimit) / 3) + QStringLiteral("a") + QChar(0x2026));
 
     QCOMPARE(window.catalogue().field(0, LongDesc).size(), std::size_t(disc.longDesc.size()));
     QTest::keyClick(results, Qt::Key_Escape);

@@ -1,12 +1,7 @@
 #include "tools/cat/cell_text.h"
 
 #include "catalogue/cp1251.h"
-
-#if defined(TAMVELOR_UTF8PROC)
-#include <utf8proc.h>
-#elif defined(_WIN32)
-#include "catalogue/windows_api.h"
-#endif
+#include "tools/cat/decomposition.h"
 
 #include <algorithm>
 #include <array>
@@ -81,52 +76,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     }
     pos += static_cast<std::size_t>(length);
     return cp;
-}
-
-// A code point's compatibility decomposition without its combining marks: "é" gives "e",
-// "½" gives "1⁄2"; the code point itself where it has none.
-std::vector<char32_t> decomposed(char32_t cp) {
-#if defined(TAMVELOR_UTF8PROC)
-    std::array<utf8proc_int32_t, 32> parts{};
-    int boundClass = 0;
-    const auto count = utf8proc_decompose_char(
-        static_cast<utf8proc_int32_t>(cp), parts.data(), static_cast<utf8proc_ssize_t>(parts.size()),
-        static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK), &boundClass);
-    std::vector<char32_t> out;
-    for (utf8proc_ssize_t i = 0; i < count && i < static_cast<utf8proc_ssize_t>(parts.size()); ++i)
-        out.push_back(static_cast<char32_t>(parts[static_cast<std::size_t>(i)]));
-    return out;
-#elif defined(_WIN32)
-    // The system's Unicode tables: NFKD, then the non-spacing marks left out.
-    std::wstring in;
-    if (cp >= 0x10000) {
-        in += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
-        in += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-        in += static_cast<wchar_t>(cp);
-    }
-    wchar_t buffer[64];
-    const int size = ::NormalizeString(NormalizationKD, in.c_str(), static_cast<int>(in.size()), buffer, 64);
-    if (size <= 0)
-        return {cp};
-    std::vector<WORD> types(static_cast<std::size_t>(size));
-    ::GetStringTypeW(CT_CTYPE3, buffer, size, types.data());
-    std::vector<char32_t> out;
-    for (int i = 0; i < size; ++i) {
-        if (types[static_cast<std::size_t>(i)] & C3_NONSPACING)
-            continue;
-        const auto unit = static_cast<char32_t>(buffer[i]);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < size) {
-            out.push_back(0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(buffer[i + 1]) - 0xDC00));
-            ++i;
-        } else {
-            out.push_back(unit);
-        }
-    }
-    return out;
-#else
-    return {cp};
-#endif
 }
 
 // The closest Windows-1251 text: the decomposition, the fraction slash as '/', and '?' for

@@ -1,38 +1,10 @@
 #include "tools/cat/input.h"
 
-#include <algorithm>
-#include <charconv>
-#include <string_view>
+#include "tools/cat/file_system.h"
 
-#ifndef _WIN32
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <algorithm>
 
 namespace tamvelor::cat {
-namespace {
-
-#ifndef _WIN32
-// The descriptor a path of the program's own descriptors names: /dev/stdin, /dev/fd/N,
-// /proc/self/fd/N. Opening such a path anew would fail for a pipe the shell made.
-std::optional<int> inheritedDescriptor(const std::string& path) {
-    if (path == "/dev/stdin")
-        return 0;
-    for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        if (!path.starts_with(prefix))
-            continue;
-        const std::string_view digits = std::string_view(path).substr(prefix.size());
-        int descriptor = -1;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), descriptor);
-        if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty())
-            return descriptor;
-    }
-    return std::nullopt;
-}
-#endif
-
-} // namespace
 
 void requireRegularFile(const std::string& path) {
     const PathKind kind = pathKind(path);
@@ -47,17 +19,11 @@ InputReader::InputReader(const InputSource& source)
     if (source.isStandardInput())
         return;
     requireRegularFile(source.path);
-#ifndef _WIN32
     if (pathKind(source.path) == PathKind::Other) {
-        if (const auto descriptor = inheritedDescriptor(source.path)) {
-            struct stat info {};
-            if (::fstat(*descriptor, &info) == 0 && !S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) {
-                m_descriptor = *descriptor;
-                return;
-            }
-        }
+        m_descriptor = inheritedStream(source.path);
+        if (m_descriptor >= 0)
+            return;
     }
-#endif
     // A device or a named pipe would never end or never begin.
     m_file = InputFile::open(source.path);
     if (!m_file)
@@ -79,17 +45,8 @@ std::size_t InputReader::read(char* buffer, std::size_t capacity) {
         m_read += *got;
         return *got;
     }
-#ifndef _WIN32
-    if (m_descriptor >= 0) {
-        for (;;) {
-            const ssize_t got = ::read(m_descriptor, buffer, capacity);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw InputError("не удаётся прочитать " + m_source.path);
-        }
-    }
-#endif
+    if (m_descriptor >= 0)
+        return readInheritedStream(m_descriptor, buffer, capacity, m_source.path);
     std::istream& in = m_source.standardInput;
     if (!in.good())
         return 0;

@@ -1,55 +1,18 @@
 #include "tools/cat/replacing_file.h"
 
+#include "tools/cat/file_system.h"
 #include "tools/cat/input.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#define TAMVELOR_OPEN ::_wopen
-#define TAMVELOR_WRITE ::_write
-#define TAMVELOR_CLOSE ::_close
-#define TAMVELOR_GETPID ::_getpid
-#else
-#include <unistd.h>
-#define TAMVELOR_OPEN ::open
-#define TAMVELOR_WRITE ::write
-#define TAMVELOR_CLOSE ::close
-#define TAMVELOR_GETPID ::getpid
-#endif
-
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
 
 namespace tamvelor::cat {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Paths are UTF-8 on every system, as the command line gives them.
-fs::path pathOf(const std::string& utf8) {
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(utf8);
-#endif
-}
-
-std::string textOf(const fs::path& path) {
-#ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-#else
-    return path.string();
-#endif
-}
 
 std::string reason(int error) {
     if (error == ENOSPC)
@@ -78,8 +41,15 @@ ReplacingFile::ReplacingFile(std::string path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path temporary = folder;
         temporary /= target.filename();
-        temporary += pathOf("." + std::to_string(TAMVELOR_GETPID()) + "." + std::to_string(counter++) + ".tmp");
-        m_descriptor = TAMVELOR_OPEN(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+        // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary string for an
+        // overlapping copy (-Wrestrict).
+        std::string suffix = ".";
+        suffix += std::to_string(processId());
+        suffix += '.';
+        suffix += std::to_string(counter++);
+        suffix += ".tmp";
+        temporary += pathOf(suffix);
+        m_descriptor = createNewFile(temporary);
         if (m_descriptor >= 0) {
             m_temporary = textOf(temporary);
             return;
@@ -92,7 +62,7 @@ ReplacingFile::ReplacingFile(std::string path)
 
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0)
-        TAMVELOR_CLOSE(m_descriptor);
+        closeFile(m_descriptor);
     if (!m_committed && !m_temporary.empty()) {
         std::error_code ignored;
         fs::remove(pathOf(m_temporary), ignored);
@@ -102,7 +72,7 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        const auto written = TAMVELOR_WRITE(m_descriptor, bytes.data(), chunk);
+        const auto written = writeToFile(m_descriptor, bytes.data(), chunk);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -114,7 +84,7 @@ void ReplacingFile::write(std::string_view bytes) {
 
 void ReplacingFile::commit() {
     if (m_descriptor >= 0) {
-        const int closed = TAMVELOR_CLOSE(m_descriptor);
+        const int closed = closeFile(m_descriptor);
         m_descriptor = -1;
         if (closed != 0)
             throw InputError("не удаётся записать " + m_path + ": " + reason(errno));

@@ -1,9 +1,12 @@
 #include "ui/widgets/caption_label.h"
 
+#include "ui/widgets/shown_start.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace tamvelor {
 
@@ -39,10 +42,12 @@ void CaptionLabel::adjustToText() {
     const QFontMetrics metrics(font());
     // An empty caption keeps the height of a line, as a blank would.
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    const int wanted = metrics.horizontalAdvance(measured);
-    const int room = parentWidget() ? parentWidget()->width() - x() : wanted;
+    const int room = parentWidget() ? parentWidget()->width() - x() : 0;
+    // Cut at the edge, the text and any start of it that is wider than the room end the same way.
+    const auto [start, wanted] =
+        room > 0 ? startWiderThan(metrics, measured, room) : std::pair(measured, metrics.horizontalAdvance(measured));
     const bool cut = wanted > room && room > 0;
-    m_elided = cut ? metrics.elidedText(text(), Qt::ElideRight, room) : QString();
+    m_elided = cut ? metrics.elidedText(text().isEmpty() ? text() : start, Qt::ElideRight, room) : QString();
     setToolTip(cut ? text() : QString());
     resize(cut ? room : wanted, metrics.height());
     update();
@@ -55,7 +60,22 @@ bool CaptionLabel::eventFilter(QObject* watched, QEvent* event) {
     return QLabel::eventFilter(watched, event);
 }
 
+// A box wraps its text and shows the lines that fit; it paints no more of a long text than its
+// lines could show at a pixel a letter, with one line to spare, so that a title of thousands of
+// letters is not laid out whole at each paint.
+int CaptionLabel::lettersShown() const {
+    const int lines = height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    return lines * std::max(1, width());
+}
+
 void CaptionLabel::paintEvent(QPaintEvent* event) {
+    if (m_sizing == Sizing::Fixed && text().size() > lettersShown()) {
+        QPainter painter(this);
+        const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextWordWrap;
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text().left(lettersShown()),
+                              foregroundRole());
+        return;
+    }
     if (m_elided.isNull()) {
         QLabel::paintEvent(event);
         return;

@@ -10,7 +10,9 @@ namespace tamvelor {
 // land on it, so a press never falls through to the panel beneath and starts a drag there.
 //
 // A one-line caption that would run past the right edge of its parent stops there: it shows its
-// text cut short with "…" and the whole text as its tooltip. Its text stays whole.
+// text cut short with "…" and the whole text as its tooltip. Its text stays whole. A fixed box
+// shows the lines that fit; of a text of thousands of letters it lays out only a start that fills
+// more than those lines.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ protected:
 
 private:
     void adjustToText();
+    int lettersShown() const;
 
     Sizing m_sizing;
     bool m_pressed = false;

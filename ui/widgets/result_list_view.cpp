@@ -1,14 +1,35 @@
 #include "ui/widgets/result_list_view.h"
 
 #include "ui/accessibility/item_list_accessible.h"
+#include "ui/widgets/shown_start.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace tamvelor {
+namespace {
+
+// A line is drawn on one line, cut at the list's edge: of a title of thousands of letters only a
+// start wider than the line is shaped, which shows the same.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool fromTheLeft = option->direction == Qt::LeftToRight &&
+                                 (option->displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+        if (fromTheLeft && option->rect.width() > 0)
+            option->text = startWiderThan(option->fontMetrics, option->text, option->rect.width()).first;
+    }
+};
+
+} // namespace
 
 ResultListView::ResultListView(int lineHeight, QWidget* parent)
     : QTableView(parent)
@@ -26,6 +47,7 @@ ResultListView::ResultListView(int lineHeight, QWidget* parent)
     setCornerButtonEnabled(false);
     // Tab leaves the list for the next control instead of walking its cells.
     setTabKeyNavigation(false);
+    setItemDelegate(new LineDelegate(this));
 }
 
 int ResultListView::wholeLinesShown() const {

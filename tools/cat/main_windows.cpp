@@ -1,9 +1,6 @@
+#include "catalogue/windows_api.h"
 #include "tools/cat/cli.h"
 
-#include <iostream>
-
-#ifdef _WIN32
-#include "catalogue/windows_api.h"
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
@@ -11,6 +8,7 @@
 #include <io.h>
 #include <stdio.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -47,14 +45,3 @@ int main() {
         argv.push_back(argument.c_str());
     return tamvelor::cat::runCli(static_cast<int>(argv.size()), argv.data(), std::cout, std::cerr, std::cin);
 }
-
-#else
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    // A closed pipe ends the program as usual (SIGPIPE); where that signal is ignored, the
-    // write fails and the failure is reported.
-    return tamvelor::cat::runCli(argc, argv, std::cout, std::cerr, std::cin);
-}
-
-#endif
