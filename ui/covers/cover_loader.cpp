@@ -1,13 +1,9 @@
 #include "ui/covers/cover_loader.h"
 
 #include "catalogue/input_file.h"
+#include "ui/background_thread.h"
 #include "ui/covers/cover_file.h"
 #include "ui/jpeg/cover_decoder.h"
-
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 namespace tamvelor {
 namespace {
@@ -18,20 +14,6 @@ constexpr qsizetype kCacheKilobytes = 24 * 1024;
 QString cacheKey(const std::string& stockId, QSize box) {
     return QString::fromLatin1(QByteArray::fromStdString(stockId).toHex()) + QLatin1Char('@') +
            QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
-}
-
-// A decode that starts while the window paints a choice must not take the processor from it: on
-// Linux the worker is a batch thread, which gets its fair share but never preempts the window's
-// thread on waking (on a busy two-core machine that preemption cost the choice several
-// milliseconds).
-void yieldToTheWindow() {
-#ifdef __linux__
-    static thread_local const bool batch = [] {
-        sched_param parameters{};
-        return pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters) == 0;
-    }();
-    (void)batch;
-#endif
 }
 
 qsizetype kilobytesOf(const QImage& picture) {
@@ -63,7 +45,7 @@ std::optional<QImage> CoverLoader::request(Place place, const std::string& stock
     m_workers.start([this, place, ticket, key, stockId, box] {
         if (m_tickets[place] != ticket)
             return;
-        yieldToTheWindow();
+        giveWayToTheWindow();
         QImage picture;
         if (auto cover = readCover(m_folder, stockId))
             picture =
