@@ -132,11 +132,12 @@ CsvText::CsvText(std::string_view whole)
     , m_size(whole.size())
     , m_atEnd(true) {}
 
-CsvText::CsvText(InputReader& reader, std::function<bool(std::size_t from)> wholeIsUtf8)
-    : m_reader(&reader)
+CsvText::CsvText(std::function<std::size_t(char*, std::size_t)> read, std::function<bool(std::size_t from)> wholeIsUtf8,
+                 std::size_t pieceBytes)
+    : m_read(std::move(read))
     , m_wholeIsUtf8(std::move(wholeIsUtf8))
-    , m_capacity(kPieceBytes)
-    , m_buffer(std::make_unique_for_overwrite<char[]>(kPieceBytes))
+    , m_capacity(std::max<std::size_t>(pieceBytes, 1))
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
     , m_data(m_buffer.get()) {
     more(0);
 }
@@ -153,7 +154,7 @@ bool CsvText::more(std::size_t keepFrom) {
         m_data = m_buffer.get();
         m_capacity *= 2;
     }
-    const std::size_t got = m_reader->read(m_buffer.get() + m_size, m_capacity - m_size);
+    const std::size_t got = m_read(m_buffer.get() + m_size, m_capacity - m_size);
     m_size += got;
     m_atEnd = got == 0;
     return got != 0;
@@ -165,7 +166,7 @@ void CsvText::readAll() {
 }
 
 bool CsvText::isUtf8From(std::size_t from) const {
-    return m_reader ? m_wholeIsUtf8(from) : isValidUtf8(std::string_view(m_data, m_size).substr(from));
+    return m_read ? m_wholeIsUtf8(from) : isValidUtf8(std::string_view(m_data, m_size).substr(from));
 }
 
 CsvFormat readCsv(std::string_view bytes, const CsvOptions& options, RowSink& sink) {

@@ -37,9 +37,11 @@ public:
 
     // All of the text, kept by the caller.
     explicit CsvText(std::string_view whole);
-    // A file read from `reader`; `wholeIsUtf8(from)` tells whether the file's bytes from `from`
-    // on are all UTF-8 (read apart, for the encoding's detection).
-    CsvText(InputReader& reader, std::function<bool(std::size_t from)> wholeIsUtf8);
+    // A file read by `read` (which fills up to so many bytes and gives their count, 0 at the
+    // end) in pieces of `pieceBytes` at least; `wholeIsUtf8(from)` tells whether the file's bytes
+    // from `from` on are all UTF-8 (read apart, for the encoding's detection).
+    CsvText(std::function<std::size_t(char*, std::size_t)> read, std::function<bool(std::size_t from)> wholeIsUtf8,
+            std::size_t pieceBytes = kPieceBytes);
     CsvText(const CsvText&) = delete;
     CsvText& operator=(const CsvText&) = delete;
 
@@ -56,7 +58,7 @@ public:
     bool isUtf8From(std::size_t from) const;
 
 private:
-    InputReader* m_reader = nullptr;
+    std::function<std::size_t(char*, std::size_t)> m_read;
     std::function<bool(std::size_t)> m_wholeIsUtf8;
     std::size_t m_capacity = 0;
     std::unique_ptr<char[]> m_buffer;

@@ -315,7 +315,8 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     SourceBytes whole;
     std::optional<CsvText> text;
     if (reader.isRegularFile()) {
-        text.emplace(reader, [&](std::size_t from) { return fileIsUtf8(source.path, *reader.sizeAtOpen(), from); });
+        text.emplace([&](char* to, std::size_t capacity) { return reader.read(to, capacity); },
+                     [&](std::size_t from) { return fileIsUtf8(source.path, *reader.sizeAtOpen(), from); });
     } else {
         whole = readWhole(reader);
         text.emplace(whole.text());
