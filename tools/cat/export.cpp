@@ -156,8 +156,8 @@ LinesRead writeCsv(std::string_view name, Lines&& lines, std::string& piece, std
         header += fieldNames(field).russian;
     }
     header += "\r\n";
-    if (piece.size() < kPieceBytes)
-        piece.resize(kPieceBytes);
+    if (piece.size() < header.size())
+        piece.resize(header.size());
     std::memcpy(piece.data(), header.data(), header.size());
     std::size_t used = header.size();
     RecordCells cellsOf(name, err);
@@ -166,13 +166,14 @@ LinesRead writeCsv(std::string_view name, Lines&& lines, std::string& piece, std
         // Three bytes a byte at most, a doubled quote among them, and two quotes, a ';' a cell,
         // and room for the last block of sixteen bytes.
         const std::size_t most = line.size() * 3 + kFieldCount * 4 + 32;
-        if (used + most > piece.size() && used > 0) {
+        if (used > 0 && used + most > kPieceBytes) {
             handOn(used);
             used = 0;
         }
-        // The string's size stays at its largest, so that its bytes are not cleared again.
-        if (piece.size() < std::max(used + most, kPieceBytes))
-            piece.resize(std::max(used + most, kPieceBytes));
+        // The string grows to the piece's size as it fills and stays at its largest, so that its
+        // bytes are cleared once, and a small catalogue's few.
+        if (piece.size() < used + most)
+            piece.resize(std::max(used + most, std::min(kPieceBytes, 2 * piece.size() + 4096)));
         char* const start = piece.data();
         char* out = start + used;
         for (int field = 0; field < kFieldCount; ++field) {

@@ -215,7 +215,7 @@ struct SourceBytes {
 
 SourceBytes readWhole(InputReader& reader) {
     SourceBytes bytes;
-    bytes.buffer = LargeBuffer(std::size_t{1} << 20);
+    bytes.buffer = LargeBuffer(std::size_t{64} << 10);
     for (;;) {
         if (bytes.size == bytes.buffer.capacity()) {
             LargeBuffer larger(bytes.buffer.capacity() * 2);
