@@ -1,14 +1,19 @@
 // Any bytes as the table import reads (CSV in any encoding, or a ZIP taken for XLSX or ODS),
 // with the options a byte picks: the import ends in 0, 1 or 2 or in its own error, writes a
 // catalogue only on 0, and every line it writes has thirteen fields, no NUL and no CR but at
-// its end.
+// its end. The CSV reader, fed the bytes in pieces of a few bytes as it reads a file, hands on
+// the same rows as from the whole text (or fails the same way).
 
+#include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "tools/cat/csv_reader.h"
 #include "tools/cat/import.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -19,6 +24,42 @@ void require(bool condition, const char* what) {
         std::fprintf(stderr, "import: %s\n", what);
         std::abort();
     }
+}
+
+// The rows a reader hands on, and how it ended, as text.
+struct Rows : tamvelor::cat::RowSink {
+    std::string seen;
+    void row(std::uint64_t number, std::vector<std::string>& cells) override {
+        seen += std::to_string(number) + ":";
+        for (const std::string& cell : cells)
+            seen += std::to_string(cell.size()) + "[" + cell + "]";
+        seen += "\n";
+    }
+};
+
+std::string readRows(std::string_view text, const tamvelor::cat::CsvOptions& options, std::size_t piece) {
+    Rows rows;
+    std::size_t at = 0;
+    const auto read = [&](char* to, std::size_t capacity) {
+        const std::size_t size = std::min({capacity, text.size() - at, piece});
+        std::memcpy(to, text.data() + at, size);
+        at += size;
+        return size;
+    };
+    try {
+        tamvelor::cat::CsvFormat format;
+        if (piece == 0) {
+            format = tamvelor::cat::readCsv(text, options, rows);
+        } else {
+            tamvelor::cat::CsvText source(
+                read, [&](std::size_t from) { return tamvelor::isValidUtf8(text.substr(from)); }, piece);
+            format = tamvelor::cat::readCsv(source, options, rows);
+        }
+        rows.seen += format.encoding + format.delimiter;
+    } catch (const tamvelor::cat::TableError& error) {
+        rows.seen += error.what();
+    }
+    return rows.seen;
 }
 
 } // namespace
@@ -40,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.encoding = "utf-16be";
     if (choice & 64)
         options.sheet = "Лист1";
+    if (!bytes.starts_with("PK")) {
+        tamvelor::cat::CsvOptions csv{"t.csv", {}, {}};
+        if (choice & 4)
+            csv.delimiter = (choice & 8) ? ',' : '\t';
+        const std::size_t piece = 1 + size % 7;
+        require(readRows(bytes, csv, piece) == readRows(bytes, csv, 0),
+                "the CSV read in pieces gives other rows than read whole");
+    }
     std::istringstream in(bytes);
     std::ostringstream out;
     std::ostringstream err;

@@ -7,6 +7,8 @@ if(TARGET tamvelor-cat)
             cat/bad_input_test.cpp
             cat/cat_support.cpp
             cat/check_test.cpp
+            cat/covers_test.cpp
+            cat/csv_pieces_test.cpp
             cat/conventions_test.cpp
             cat/dump_test.cpp
             cat/executable_test.cpp
@@ -15,6 +17,7 @@ if(TARGET tamvelor-cat)
             cat/import_test.cpp
             cat/package_check_test.cpp
             cat/search_test.cpp
+            cat/text_blocks_test.cpp
         LIBRARIES tamvelor_cat_lib tamvelor_test_support nlohmann_json::nlohmann_json
     )
     target_compile_definitions(cat_tests PRIVATE TAMVELOR_CAT_EXE="$<TARGET_FILE:tamvelor-cat>"

@@ -5,7 +5,8 @@
 ;
 ; makensis -DVERSION=1.0.0+2026.12 -DVERSION_NUMBERS=1.0.0 -DSTAGE=<folder> -DICON=<tamvelor.ico>
 ;          -DOUTFILE=<tamvelor-setup.exe> tamvelor.nsi
-; STAGE holds tamvelor.exe, bdcd.txt, rules.html and README.txt, as the zip lays them out.
+; STAGE holds tamvelor.exe, bdcd.txt, rules.html and README.txt, as the zip lays them out, and
+; covers\ when the catalogue has pictures.
 
 ; 64-bit, as the program: it needs 64-bit Windows anyway, and so does Wine without its 32-bit part.
 Target amd64-unicode
@@ -68,10 +69,27 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 Tamvelor developers"
     Delete "$INSTDIR\${name}"
 !macroend
 
+; The discs' pictures in covers\ beside the catalogue, when it has them: COVERS names a file that
+; defines CoverFiles over their names (made by scripts/package-windows).
+!ifdef COVERS
+    !include "${COVERS}"
+!endif
+!macro InstallCover name
+    File "${STAGE}/covers/${name}"
+!macroend
+!macro RemoveCover name
+    Delete "$INSTDIR\covers\${name}"
+!macroend
+
 Section
     SetShellVarContext current
     SetOutPath "$INSTDIR"
     !insertmacro ProgramFiles InstallFile
+!ifdef COVERS
+    SetOutPath "$INSTDIR\covers"
+    !insertmacro CoverFiles InstallCover
+    SetOutPath "$INSTDIR"
+!endif
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tamvelor.exe" "" "$INSTDIR\tamvelor.exe" 0 \
         SW_SHOWNORMAL "" "Поиск по каталогу дисков магазина"
@@ -94,6 +112,10 @@ Section "Uninstall"
     SetShellVarContext current
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     !insertmacro ProgramFiles RemoveFile
+!ifdef COVERS
+    !insertmacro CoverFiles RemoveCover
+    RMDir "$INSTDIR\covers"
+!endif
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

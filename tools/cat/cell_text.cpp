@@ -2,6 +2,7 @@
 
 #include "catalogue/cp1251.h"
 #include "tools/cat/decomposition.h"
+#include "tools/cat/text_blocks.h"
 
 #include <algorithm>
 #include <array>
@@ -127,7 +128,19 @@ void cellToField(std::string_view cell, CellText encoding, bool lastField, bool 
     const std::size_t size = cell.size();
     const auto& table = encodeTable();
     std::size_t pos = 0;
+    std::size_t byBytesUntil = 0; // where the blocks stopped, the next block goes byte by byte
     while (pos < size) {
+        if (pos >= byBytesUntil) {
+            std::size_t written = 0;
+            const std::size_t taken = encoding == CellText::Cp1251
+                                          ? (written = copyWithoutBreaks(cell.data() + pos, size - pos, out))
+                                          : cyrillicUtf8ToCp1251(cell.data() + pos, size - pos, out, written);
+            pos += taken;
+            out += written;
+            byBytesUntil = pos + 16;
+            if (pos == size)
+                break;
+        }
         const unsigned char byte = in[pos];
         // Line breaks, NUL and ampersands are the same byte in both encodings.
         if (byte == '\r' || byte == '\n') {

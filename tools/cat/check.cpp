@@ -69,6 +69,12 @@ std::string_view kindName(FindingKind kind) {
         return "duplicate-title";
     case FindingKind::LossyQuestionMark:
         return "lossy-question-mark";
+    case FindingKind::UnusedCover:
+        return "unused-cover";
+    case FindingKind::HiddenCover:
+        return "hidden-cover";
+    case FindingKind::MissingCover:
+        return "missing-cover";
     }
     return "unknown";
 }

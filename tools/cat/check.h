@@ -35,6 +35,9 @@ enum class FindingKind {
     TitleBlanks,       // blanks at the start or end of a title
     DuplicateTitle,    // several lines with the same RusName and EngName
     LossyQuestionMark, // a '?' where a conversion to Windows-1251 lost a character
+    UnusedCover,       // a picture in covers/ that no disc's StockId names
+    HiddenCover,       // a picture the window never shows: its extension's spelling, or another comes first
+    MissingCover,      // (check --covers) a disc without a picture
 };
 
 // The kind's name in --json output: lower case, words joined by '-'.
@@ -48,6 +51,7 @@ struct Finding {
     FindingKind kind;
     std::string message;  // Russian, UTF-8
     int field = kNoField; // the field it is about, by its index in the record
+    std::string file{};   // a finding about another file than the catalogue (line 0): its path
 };
 
 // A field's name as the code knows it: "Field0", "StockId", ..., "Field12", then "поле №13" on.

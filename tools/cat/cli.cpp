@@ -138,7 +138,8 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::string& output
 
 constexpr const char* kCheckExamples = "  tamvelor-cat check bdcd.txt\n"
                                        "  tamvelor-cat check --json --max-findings 100 bdcd.txt | jq -r .message\n"
-                                       "  iconv -f utf-8 -t cp1251 new.txt | tamvelor-cat check -\n";
+                                       "  iconv -f utf-8 -t cp1251 new.txt | tamvelor-cat check -\n"
+                                       "  tamvelor-cat check --covers bdcd.txt\n";
 constexpr const char* kDumpExamples = "  tamvelor-cat dump bdcd.txt -o records.jsonl\n"
                                       "  tamvelor-cat dump bdcd.txt | jq -r '.fields[2]'\n";
 constexpr const char* kSearchExamples =
@@ -187,6 +188,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->type_name("FILE");
     checkCommand->add_flag("-j,--json", check.json, "вывести замечания как JSON Lines, последней строкой итог");
     checkCommand->add_option("--max-findings", maxFindings, "показать не больше N замечаний")->type_name("N");
+    checkCommand->add_flag("--covers", check.covers, "назвать и диски без картинки в папке covers/ рядом с каталогом");
     addOutput(checkCommand);
 
     std::string dumpCatalogue;

@@ -9,6 +9,7 @@
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
 #include "tools/cat/check.h"
+#include "tools/cat/check_covers.h"
 #include "tools/cat/json_text.h"
 #include "tools/cat/terminal_text.h"
 
@@ -320,9 +321,15 @@ ItemList publisherList(const std::optional<std::string>& file) {
 int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err) {
     // Read as it comes, never kept whole: the check needs one line at a time.
     InputReader reader(source);
+    // The pictures lie beside a catalogue file; a stream has no folder, and cannot be read twice.
+    if (options.covers && !reader.isRegularFile())
+        throw InputError("--covers — только для файла каталога: у " + source.displayName() +
+                         " нет папки covers/ рядом");
     const ItemList genres = genreList(options.genresFile, err);
     const ItemList publishers = publisherList(options.vendorsFile);
-    const CheckReport report = checkInput(reader, genres, publishers);
+    CheckReport report = checkInput(reader, genres, publishers);
+    if (reader.isRegularFile())
+        checkCovers(source, options.covers, report);
     const std::size_t shown = std::min(report.findings.size(), options.maxFindings.value_or(report.findings.size()));
     std::string summary = "Записей: " + std::to_string(report.recordCount) + ". ";
     if (report.findings.empty())
@@ -340,9 +347,13 @@ int runCheck(const CheckOptions& options, const InputSource& source, std::ostrea
             line["line"] = finding.line;
             if (finding.field != kNoField)
                 line["field"] = fieldName(finding.field);
+            if (!finding.file.empty())
+                line["file"] = finding.file;
             line["kind"] = kindName(finding.kind);
             line["message"] = finding.message;
             out << line.dump() << '\n';
+        } else if (!finding.file.empty()) {
+            out << finding.file << ": " << finding.message << '\n';
         } else {
             out << options.catalogue << ':' << finding.line << ": " << finding.message << '\n';
         }

@@ -41,6 +41,7 @@ struct CheckOptions {
     std::optional<std::string> vendorsFile;
     bool json = false;
     std::optional<std::size_t> maxFindings;
+    bool covers = false; // also the discs without a picture in covers/
 };
 int runCheck(const CheckOptions& options, const InputSource& source, std::ostream& out, std::ostream& err);
 

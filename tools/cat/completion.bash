@@ -41,7 +41,7 @@ _tamvelor_cat() {
     esac
     local options
     case $command in
-    check) options="-h --help -V --version --genres --vendors -j --json --max-findings -o --output" ;;
+    check) options="-h --help -V --version --genres --vendors -j --json --max-findings --covers -o --output" ;;
     dump) options="-h --help -V --version -o --output" ;;
     search) options="-h --help -V --version -t --text -p --publisher -g --genre --genres --preset -j --json -o --output" ;;
     import) options="-h --help -V --version -o --output --encoding --delimiter --sheet --replace --eol" ;;

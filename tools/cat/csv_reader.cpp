@@ -1,10 +1,12 @@
 #include "tools/cat/csv_reader.h"
 
 #include "catalogue/cp1251.h"
+#include "tools/cat/text_blocks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace tamvelor::cat {
 namespace {
@@ -47,7 +49,8 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
 
 // Picks the delimiter among ';', tab and ',' from the first rows: the one that splits every row
 // into the same number of cells wins, and the commoner one among several such.
-char sniffDelimiter(std::string_view text) {
+// Nothing while fewer rows than it looks at are read and `complete` says more is to come.
+std::optional<char> sniffDelimiter(std::string_view text, bool complete) {
     constexpr std::array<char, 3> kCandidates = {';', '\t', ','};
     constexpr int kRows = 20;
     std::array<std::vector<std::size_t>, 3> counts;
@@ -79,6 +82,8 @@ char sniffDelimiter(std::string_view text) {
                         ++current[k];
         }
     }
+    if (rows < kRows && !complete)
+        return std::nullopt;
     // The last row, unless the text ended with its line break.
     if (rows < kRows && rowHasText)
         for (std::size_t k = 0; k < 3; ++k)
@@ -122,10 +127,60 @@ std::optional<std::string> encodingName(std::string_view typed) {
     return std::nullopt;
 }
 
-CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
+CsvText::CsvText(std::string_view whole)
+    : m_data(whole.data())
+    , m_size(whole.size())
+    , m_atEnd(true) {}
+
+CsvText::CsvText(std::function<std::size_t(char*, std::size_t)> read, std::function<bool(std::size_t from)> wholeIsUtf8,
+                 std::size_t pieceBytes)
+    : m_read(std::move(read))
+    , m_wholeIsUtf8(std::move(wholeIsUtf8))
+    , m_capacity(std::max<std::size_t>(pieceBytes, 1))
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
+    , m_data(m_buffer.get()) {
+    more(0);
+}
+
+bool CsvText::more(std::size_t keepFrom) {
+    if (m_atEnd)
+        return false;
+    std::memmove(m_buffer.get(), m_buffer.get() + keepFrom, m_size - keepFrom);
+    m_size -= keepFrom;
+    if (m_size == m_capacity) { // one row longer than the buffer
+        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity * 2);
+        std::memcpy(larger.get(), m_buffer.get(), m_size);
+        m_buffer = std::move(larger);
+        m_data = m_buffer.get();
+        m_capacity *= 2;
+    }
+    const std::size_t got = m_read(m_buffer.get() + m_size, m_capacity - m_size);
+    m_size += got;
+    m_atEnd = got == 0;
+    return got != 0;
+}
+
+void CsvText::readAll() {
+    while (more(0)) {
+    }
+}
+
+bool CsvText::isUtf8From(std::size_t from) const {
+    return m_read ? m_wholeIsUtf8(from) : isValidUtf8(std::string_view(m_data, m_size).substr(from));
+}
+
+CsvFormat readCsv(std::string_view bytes, const CsvOptions& options, RowSink& sink) {
+    CsvText text(bytes);
+    return readCsv(text, options, sink);
+}
+
+CsvFormat readCsv(CsvText& source, const CsvOptions& options, RowSink& sink) {
     CsvFormat format;
-    std::string_view text = bytes;
-    std::string converted;
+    // Enough of the start for the marks and a line "sep=;".
+    while (source.size() < 16 && source.more(0)) {
+    }
+    std::string_view text(source.data(), source.size());
+    std::size_t skip = 0; // bytes of a mark, or of the line "sep=;"
     const auto startsWith = [&](std::string_view mark) {
         return text.substr(0, mark.size()) == mark;
     };
@@ -134,32 +189,37 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
         encoding = *options.encoding;
         // A byte-order mark of the encoding named is no text.
         if ((encoding == "utf-8" && startsWith("\xEF\xBB\xBF")))
-            text.remove_prefix(3);
+            skip = 3;
         else if ((encoding == "utf-16le" && startsWith("\xFF\xFE")) ||
                  (encoding == "utf-16be" && startsWith("\xFE\xFF")))
-            text.remove_prefix(2);
+            skip = 2;
     } else if (startsWith("\xEF\xBB\xBF")) {
         encoding = "utf-8";
-        text.remove_prefix(3);
+        skip = 3;
     } else if (startsWith("\xFF\xFE")) {
         encoding = "utf-16le";
-        text.remove_prefix(2);
+        skip = 2;
     } else if (startsWith("\xFE\xFF")) {
         encoding = "utf-16be";
-        text.remove_prefix(2);
+        skip = 2;
     } else if (text.size() >= 2 && text[0] != '\0' && text[1] == '\0') {
         encoding = "utf-16le"; // no mark, but a NUL after every Latin letter
     } else if (text.size() >= 2 && text[0] == '\0' && text[1] != '\0') {
         encoding = "utf-16be";
     } else {
-        encoding = isValidUtf8(text) ? "utf-8" : "cp1251";
+        encoding = source.isUtf8From(0) ? "utf-8" : "cp1251";
     }
     format.encoding = encoding;
+    std::string converted;
+    std::optional<CsvText> convertedText;
+    CsvText* input = &source;
     if (encoding == "utf-16le" || encoding == "utf-16be") {
-        converted = utf16ToUtf8(text, encoding == "utf-16be", options.sourceName);
-        std::string().swap(bytes);
-        text = converted;
-    } else if (encoding == "utf-8" && options.encoding && !isValidUtf8(text)) {
+        source.readAll();
+        converted = utf16ToUtf8(std::string_view(source.data(), source.size()).substr(skip), encoding == "utf-16be",
+                                options.sourceName);
+        input = &convertedText.emplace(converted);
+        skip = 0;
+    } else if (encoding == "utf-8" && options.encoding && !source.isUtf8From(skip)) {
         throw TableError(options.sourceName + ": файл не в UTF-8, хотя так сказано в --encoding; без --encoding "
                                               "кодировка определяется сама");
     }
@@ -167,26 +227,34 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
     sink.cellText(format.cells);
     // Excel reads and writes a first line "sep=;" that names the delimiter.
     std::optional<char> named;
+    text = std::string_view(input->data(), input->size()).substr(skip);
     if (text.size() >= 5 && text.substr(0, 4) == "sep=" && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
         named = text[4];
-        text.remove_prefix(5);
-        if (!text.empty() && text.front() == '\r')
-            text.remove_prefix(1);
-        if (!text.empty() && text.front() == '\n')
-            text.remove_prefix(1);
+        skip += 5;
+        if (skip < input->size() && input->data()[skip] == '\r')
+            ++skip;
+        if (skip < input->size() && input->data()[skip] == '\n')
+            ++skip;
     }
-    format.delimiter = options.delimiter ? *options.delimiter : named ? *named : sniffDelimiter(text);
+    if (options.delimiter) {
+        format.delimiter = *options.delimiter;
+    } else if (named) {
+        format.delimiter = *named;
+    } else {
+        // The first rows, read further while they run past what is read.
+        for (;;) {
+            const auto sniffed =
+                sniffDelimiter(std::string_view(input->data(), input->size()).substr(skip), input->atEnd());
+            if (sniffed) {
+                format.delimiter = *sniffed;
+                break;
+            }
+            input->more(0);
+        }
+    }
     const char delimiter = format.delimiter;
 
-    // The bytes that end an unquoted cell.
-    std::array<bool, 256> stops{};
-    stops[static_cast<unsigned char>(delimiter)] = true;
-    stops['\r'] = true;
-    stops['\n'] = true;
-
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t pos = 0;
+    std::size_t pos = skip;
     std::uint64_t row = 1;
     std::vector<std::string> cells;
     const auto tooLong = [&](std::size_t column) {
@@ -194,27 +262,41 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
                           std::to_string(kMaxCellBytes / (1024 * 1024)) +
                           " МБ — так много текста не бывает в поле каталога (может быть, кавычка не закрыта?)");
     };
-    while (pos < size) {
-        bool anyText = false;
+    // One row's cells from `pos`; false when the row runs past what is read and more is to come
+    // (the row is then read again from its start once more is read).
+    std::size_t used = 0;
+    bool anyText = false;
+    const auto readRow = [&](const char* data, std::size_t size, bool atEnd) {
+        // Whether `at` is the end of what is read, with more to come.
+        const auto starved = [&](std::size_t at) {
+            return at >= size && !atEnd;
+        };
+        anyText = false;
         // The cells' strings stay from row to row, and with them their memory.
-        std::size_t used = 0;
+        used = 0;
         for (;;) {
             const std::size_t column = used + 1;
             if (used == cells.size())
                 cells.emplace_back();
             std::string& cell = cells[used++];
             cell.clear();
+            if (starved(pos))
+                return false;
             if (pos < size && data[pos] == '"') {
                 anyText = true;
                 ++pos;
                 for (;;) {
                     const void* found = pos < size ? std::memchr(data + pos, '"', size - pos) : nullptr;
+                    if (!found && !atEnd)
+                        return false;
                     if (!found)
                         throw TableError(position(options.sourceName, row, column) +
                                          ": кавычка, открытая в начале ячейки, не закрыта до конца файла");
                     const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
                     cell.append(data + pos, quote - pos);
                     pos = quote + 1;
+                    if (starved(pos))
+                        return false;
                     if (pos < size && data[pos] == '"') {
                         cell += '"';
                         ++pos;
@@ -224,17 +306,19 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
                 }
                 // Text after the closing quote belongs to the cell, as spreadsheets read it.
                 const std::size_t start = pos;
-                while (pos < size && !stops[static_cast<unsigned char>(data[pos])])
-                    ++pos;
+                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
+                if (starved(pos))
+                    return false;
                 cell.append(data + start, pos - start);
                 if (cell.size() > kMaxCellBytes)
                     throw tooLong(column);
             } else {
                 const std::size_t start = pos;
-                while (pos < size && !stops[static_cast<unsigned char>(data[pos])])
-                    ++pos;
+                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
                 if (pos - start > kMaxCellBytes)
                     throw tooLong(column);
+                if (starved(pos))
+                    return false;
                 cell.assign(data + start, pos - start);
                 anyText = anyText || pos > start;
             }
@@ -245,10 +329,28 @@ CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink) {
             }
             break;
         }
+        // A CR at the end of what is read may have its LF still to come.
+        if (pos < size && data[pos] == '\r' && starved(pos + 1))
+            return false;
         if (pos < size && data[pos] == '\r')
             ++pos;
         if (pos < size && data[pos] == '\n')
             ++pos;
+        return true;
+    };
+    for (;;) {
+        if (pos >= input->size()) {
+            if (!input->more(input->size()))
+                break;
+            pos = 0;
+            continue;
+        }
+        const std::size_t rowStart = pos;
+        if (!readRow(input->data(), input->size(), input->atEnd())) {
+            input->more(rowStart);
+            pos = 0;
+            continue;
+        }
         ++row;
         cells.resize(used);
         if (anyText)

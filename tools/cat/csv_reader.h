@@ -5,8 +5,11 @@
 
 #include "tools/cat/sheet_rows.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamvelor::cat {
 
@@ -26,10 +29,50 @@ struct CsvFormat {
 // The text of --encoding as the reader knows it, or nothing for a name it does not know.
 std::optional<std::string> encodingName(std::string_view typed);
 
-// Reads the whole source's bytes and hands its rows to `sink`; rows without a single byte (an
+// The text a CSV is read from: all of it in memory, or a file read in pieces as the reading
+// goes, so that a file of gigabytes never needs memory of its size.
+class CsvText {
+public:
+    static constexpr std::size_t kPieceBytes = 8u << 20;
+
+    // All of the text, kept by the caller.
+    explicit CsvText(std::string_view whole);
+    // A file read by `read` (which fills up to so many bytes and gives their count, 0 at the
+    // end) in pieces of `pieceBytes` at least; `wholeIsUtf8(from)` tells whether the file's bytes
+    // from `from` on are all UTF-8 (read apart, for the encoding's detection).
+    CsvText(std::function<std::size_t(char*, std::size_t)> read, std::function<bool(std::size_t from)> wholeIsUtf8,
+            std::size_t pieceBytes = kPieceBytes);
+    CsvText(const CsvText&) = delete;
+    CsvText& operator=(const CsvText&) = delete;
+
+    // The bytes read and kept, from the text's start or from the last `keepFrom` on.
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    // Whether the text's end is among them.
+    bool atEnd() const { return m_atEnd; }
+    // Gives up the bytes before `keepFrom` and reads more; false when nothing more came.
+    bool more(std::size_t keepFrom);
+    // Reads to the end, keeping all (before any byte is given up).
+    void readAll();
+    // Whether the text is UTF-8 from byte `from` (of the text's start) to its end.
+    bool isUtf8From(std::size_t from) const;
+
+private:
+    std::function<std::size_t(char*, std::size_t)> m_read;
+    std::function<bool(std::size_t)> m_wholeIsUtf8;
+    std::size_t m_capacity = 0;
+    std::unique_ptr<char[]> m_buffer;
+    const char* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_atEnd = false;
+};
+
+CsvFormat readCsv(CsvText& text, const CsvOptions& options, RowSink& sink);
+
+// Reads the whole source's bytes (kept by the caller) and hands its rows to `sink`; rows without a single byte (an
 // empty line) are left out, though they count in the row numbers, as a spreadsheet shows them.
 // Throws TableError for a quote that never closes, an overlong cell or text that is not in the
 // encoding named.
-CsvFormat readCsv(std::string bytes, const CsvOptions& options, RowSink& sink);
+CsvFormat readCsv(std::string_view bytes, const CsvOptions& options, RowSink& sink);
 
 } // namespace tamvelor::cat

@@ -1,19 +1,24 @@
 #include "tools/cat/export.h"
 
-#include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "tools/cat/commands.h"
 #include "tools/cat/field_names.h"
+#include "tools/cat/lines.h"
+#include "tools/cat/piece_writer.h"
 #include "tools/cat/replacing_file.h"
+#include "tools/cat/text_blocks.h"
 
 #ifdef TAMVELOR_XLSX_WRITER
 #include <xlsxwriter.h>
 #endif
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace tamvelor::cat {
 namespace {
@@ -30,7 +35,7 @@ public:
         : m_name(catalogueName)
         , m_err(err) {}
 
-    const Cells& of(std::uint32_t record, std::string_view line) {
+    const Cells& of(std::uint64_t record, std::string_view line) {
         m_fields.clear();
         splitFields(line, m_fields);
         m_cells.fill({});
@@ -56,24 +61,20 @@ private:
     Cells m_cells;
 };
 
-bool needsQuotes(std::string_view cell) {
-    if (cell.empty())
-        return false;
-    if (cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' || cell.back() == '\t')
-        return true;
-    return cell.find_first_of(";\"\r\n") != std::string_view::npos;
-}
-
-// UTF-8 of each Windows-1251 byte, precomputed: the export's one hot loop.
+// UTF-8 of each Windows-1251 byte, precomputed: the export's one hot loop. Each is stored as
+// four bytes at once, of which the next character overwrites the ones past its size.
 struct Utf8Table {
-    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::array<char, 4>, 256> bytes{};
     std::array<unsigned char, 256> size{};
+    std::array<bool, 256> needsQuotes{}; // a cell holding the byte is quoted in CSV
     Utf8Table() {
         for (unsigned b = 0; b < 256; ++b) {
             const std::string utf8 = cp1251ToUtf8(std::string(1, static_cast<char>(b)));
             size[b] = static_cast<unsigned char>(utf8.size());
             std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
         }
+        for (const char c : std::string_view(";\"\r\n"))
+            needsQuotes[static_cast<unsigned char>(c)] = true;
     }
 };
 
@@ -82,28 +83,49 @@ const Utf8Table& utf8Table() {
     return table;
 }
 
-// Writes the UTF-8 of `cp1251` at `out`, which has room for three bytes a byte.
+// Writes the UTF-8 of `cp1251` at `out`, which has room for three bytes a byte and one more.
 char* putUtf8(char* out, std::string_view cp1251) {
     const Utf8Table& table = utf8Table();
     for (char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *out++ = c;
-        } else {
-            const auto& bytes = table.bytes[b];
-            out[0] = bytes[0];
-            out[1] = bytes[1];
-            out[2] = bytes[2];
+        std::memcpy(out, table.bytes[b].data(), 4);
+        out += table.size[b];
+    }
+    return out;
+}
+
+// The UTF-8 of a cell that needs no quotes, at `out`, which has room for three bytes a byte and
+// sixteen more; null when the cell needs quotes after all.
+char* putPlainCell(char* out, std::string_view cell) {
+    const Utf8Table& table = utf8Table();
+    const char* in = cell.data();
+    const std::size_t size = cell.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        std::size_t written = 0;
+        pos += cyrillicCp1251ToUtf8(in + pos, size - pos, out, written);
+        out += written;
+        // The block the fast loop stopped at goes byte by byte.
+        const std::size_t until = std::min(size, pos + 8);
+        for (; pos < until; ++pos) {
+            const auto b = static_cast<unsigned char>(in[pos]);
+            if (table.needsQuotes[b])
+                return nullptr;
+            std::memcpy(out, table.bytes[b].data(), 4);
             out += table.size[b];
         }
     }
     return out;
 }
 
-// A cell at `out`, which has room for three bytes a byte and two quotes.
+// A cell at `out`, which has room for three bytes a byte, two quotes and sixteen bytes more.
 char* putCsvCell(char* out, std::string_view cell) {
-    if (!needsQuotes(cell))
-        return putUtf8(out, cell);
+    const bool blankEnds =
+        !cell.empty() && (cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' || cell.back() == '\t');
+    if (!blankEnds) {
+        if (char* end = putPlainCell(out, cell))
+            return end;
+    }
     *out++ = '"';
     for (std::size_t quote = cell.find('"'); quote != std::string_view::npos; quote = cell.find('"')) {
         out = putUtf8(out, cell.substr(0, quote + 1));
@@ -115,39 +137,45 @@ char* putCsvCell(char* out, std::string_view cell) {
     return out;
 }
 
-void noteTrailingBytes(std::string_view name, const Catalogue& catalogue, std::ostream& err) {
-    const std::uint64_t left = catalogue.bytes().size() - catalogue.consumedBytes();
-    if (left)
-        err << name << ":" << catalogue.recordCount() + 1 << ": " << left
+void noteTrailingBytes(std::string_view name, const LinesRead& read, std::ostream& err) {
+    if (read.trailing)
+        err << name << ":" << read.records + 1 << ": " << read.trailing
             << " байт после последнего перевода строки (LF) не образуют записи и не выгружены\n";
 }
 
-// The CSV, handed to `write` in pieces of some megabytes: the whole of it is never held.
-template <typename Write>
-void writeCsv(std::string_view name, const Catalogue& catalogue, std::ostream& err, Write&& write) {
-    constexpr std::size_t kPiece = 8u << 20;
-    std::string buffer;
-    buffer.reserve(kPiece);
-    buffer += "\xEF\xBB\xBF"; // the mark by which spreadsheets know UTF-8
+constexpr std::size_t kPieceBytes = 8u << 20;
+
+// The CSV in pieces of some megabytes: `lines` is a forEachLine over the catalogue; `handOn`
+// takes the first so many bytes of `piece`, which is then overwritten with the next ones.
+template <typename Lines, typename HandOn>
+LinesRead writeCsv(std::string_view name, Lines&& lines, std::string& piece, std::ostream& err, HandOn&& handOn) {
+    std::string header = "\xEF\xBB\xBF"; // the mark by which spreadsheets know UTF-8
     for (int field = 0; field < kFieldCount; ++field) {
         if (field)
-            buffer += ';';
-        buffer += fieldNames(field).russian;
+            header += ';';
+        header += fieldNames(field).russian;
     }
-    buffer += "\r\n";
+    header += "\r\n";
+    if (piece.size() < header.size())
+        piece.resize(header.size());
+    std::memcpy(piece.data(), header.data(), header.size());
+    std::size_t used = header.size();
     RecordCells cellsOf(name, err);
-    for (std::uint32_t record = 0; record < catalogue.recordCount(); ++record) {
-        const std::string_view line = catalogue.line(record);
+    const LinesRead read = lines([&](std::uint64_t record, std::string_view line) {
         const Cells& cells = cellsOf.of(record, line);
-        // Three bytes a byte at most, a doubled quote among them, and two quotes, a ';' a cell.
-        const std::size_t most = line.size() * 3 + kFieldCount * 4 + 16;
-        if (buffer.size() + most > buffer.capacity() && !buffer.empty()) {
-            write(std::string_view(buffer));
-            buffer.clear();
+        // Three bytes a byte at most, a doubled quote among them, and two quotes, a ';' a cell,
+        // and room for the last block of sixteen bytes.
+        const std::size_t most = line.size() * 3 + kFieldCount * 4 + 32;
+        if (used > 0 && used + most > kPieceBytes) {
+            handOn(used);
+            used = 0;
         }
-        const std::size_t at = buffer.size();
-        buffer.resize(at + most);
-        char* out = buffer.data() + at;
+        // The string grows to the piece's size as it fills and stays at its largest, so that its
+        // bytes are cleared once, and a small catalogue's few.
+        if (piece.size() < used + most)
+            piece.resize(std::max(used + most, std::min(kPieceBytes, 2 * piece.size() + 4096)));
+        char* const start = piece.data();
+        char* out = start + used;
         for (int field = 0; field < kFieldCount; ++field) {
             if (field)
                 *out++ = ';';
@@ -155,22 +183,24 @@ void writeCsv(std::string_view name, const Catalogue& catalogue, std::ostream& e
         }
         *out++ = '\r';
         *out++ = '\n';
-        buffer.resize(static_cast<std::size_t>(out - buffer.data()));
-    }
-    write(std::string_view(buffer));
-    noteTrailingBytes(name, catalogue, err);
+        used = static_cast<std::size_t>(out - start);
+    });
+    handOn(used);
+    noteTrailingBytes(name, read, err);
+    return read;
 }
 
 #ifdef TAMVELOR_XLSX_WRITER
 void appendUtf8(std::string& out, std::string_view cp1251) {
     const std::size_t at = out.size();
-    out.resize(at + cp1251.size() * 3);
+    out.resize(at + cp1251.size() * 3 + 1);
     out.resize(static_cast<std::size_t>(putUtf8(out.data() + at, cp1251) - out.data()));
 }
 
 // Every cell is text, so that a stock identifier "0042" stays "0042" and no description is
 // read as a formula.
-void writeXlsx(const std::string& path, std::string_view name, const Catalogue& catalogue, std::ostream& err) {
+template <typename Lines>
+LinesRead writeXlsx(const std::string& path, std::string_view name, Lines&& lines, std::ostream& err) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
@@ -192,20 +222,21 @@ void writeXlsx(const std::string& path, std::string_view name, const Catalogue& 
         put(0, static_cast<lxw_col_t>(field), fieldNames(field).russian);
     RecordCells cellsOf(name, err);
     std::string utf8;
-    for (std::uint32_t record = 0; record < catalogue.recordCount(); ++record) {
-        const Cells& cells = cellsOf.of(record, catalogue.line(record));
+    const LinesRead read = lines([&](std::uint64_t record, std::string_view line) {
+        const Cells& cells = cellsOf.of(record, line);
         for (int field = 0; field < kFieldCount; ++field) {
             utf8.clear();
             appendUtf8(utf8, cells[static_cast<std::size_t>(field)]);
             put(static_cast<lxw_row_t>(record + 1), static_cast<lxw_col_t>(field), utf8);
         }
-    }
-    noteTrailingBytes(name, catalogue, err);
+    });
+    noteTrailingBytes(name, read, err);
     const lxw_error closed = workbook_close(workbook);
     if (status != LXW_NO_ERROR)
         throw InputError("не удаётся выгрузить в XLSX: " + std::string(lxw_strerror(status)));
     if (closed != LXW_NO_ERROR)
         throw InputError("не удаётся записать XLSX: " + std::string(lxw_strerror(closed)));
+    return read;
 }
 #endif
 
@@ -220,9 +251,12 @@ bool writesXlsx() {
 }
 
 std::string exportCsv(std::string_view catalogueName, std::string bytes, std::ostream& err) {
-    const Catalogue catalogue = Catalogue::fromBytes(std::move(bytes));
     std::string csv;
-    writeCsv(catalogueName, catalogue, err, [&](std::string_view piece) { csv += piece; });
+    std::string piece;
+    const auto lines = [&](auto&& line) {
+        return forEachLine(std::string_view(bytes), line);
+    };
+    writeCsv(catalogueName, lines, piece, err, [&](std::size_t used) { csv.append(piece, 0, used); });
     return csv;
 }
 
@@ -235,30 +269,39 @@ int runExport(const ExportOptions& options, const InputSource& source, std::ostr
     if (options.output && *options.output != "-")
         file.emplace(*options.output);
     const std::string name = source.displayName();
-    const Catalogue catalogue = loadInputCatalogue(source, Catalogue::Order::FileOnly);
+    InputReader reader(source);
+    const auto lines = [&](auto&& line) {
+        return forEachLine(reader, line);
+    };
+    LinesRead read;
     if (options.format == "csv") {
-        writeCsv(name, catalogue, err, [&](std::string_view piece) {
-            if (file)
-                file->write(piece);
-            else
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        });
+        // The CSV is written by a second thread while the next piece is made.
+        PieceWriter writer(
+            [&](std::string_view piece) {
+                if (file)
+                    file->write(piece);
+                else
+                    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            },
+            kPieceBytes);
+        read = writeCsv(name, lines, writer.piece(), err, [&](std::size_t used) { writer.handOn(used); });
+        writer.finish(0);
     }
 #ifdef TAMVELOR_XLSX_WRITER
     else if (file) {
-        writeXlsx(file->temporaryPath(), name, catalogue, err);
+        read = writeXlsx(file->temporaryPath(), name, lines, err);
     } else {
         // The library writes a file by name: through one beside the working folder's temporary
         // files, then to the standard output.
         ReplacingFile scratch(".tamvelor-cat-export.xlsx");
-        writeXlsx(scratch.temporaryPath(), name, catalogue, err);
+        read = writeXlsx(scratch.temporaryPath(), name, lines, err);
         std::ifstream written(scratch.temporaryPath(), std::ios::binary);
         out << written.rdbuf();
     }
 #endif
     if (file)
         file->commit();
-    err << "Записей: " << catalogue.recordCount() << ".\n";
+    err << "Записей: " << read.records << ".\n";
     return 0;
 }
 

@@ -8,7 +8,7 @@
 namespace tamvelor::cat {
 namespace {
 
-constexpr std::array<FieldNames, kRequiredFields + 1> kNames = {{
+constexpr std::array<FieldNames, kCoverColumn + 1> kNames = {{
     {"Field0", "group", "Группа"},
     {"StockId", "stock id", "Код"},
     {"RusName", "Russian title", "Название"},
@@ -22,6 +22,7 @@ constexpr std::array<FieldNames, kRequiredFields + 1> kNames = {{
     {"Vendor", "publisher", "Издатель"},
     {"Creator", "developer", "Разработчик"},
     {"Field12", "spare", "Резерв"},
+    {"Cover", "cover", "Обложка"},
 }};
 
 bool isBlank(char byte) {

@@ -16,10 +16,14 @@ struct FieldNames {
     const char* russian; // UTF-8; the header export writes
 };
 
-// By field index, 0 to 12.
+// The column of a disc's picture, which import copies to covers/: named in the same table, though
+// no field of the catalogue.
+inline constexpr int kCoverColumn = 13;
+
+// By field index, 0 to 12, and kCoverColumn.
 const FieldNames& fieldNames(int field);
 
-// The field a header cell names; `cell` is UTF-8 or Windows-1251 as `cp1251` says.
+// The field (or kCoverColumn) a header cell names; `cell` is UTF-8 or Windows-1251 as `cp1251` says.
 std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251);
 
 } // namespace tamvelor::cat

@@ -2,9 +2,13 @@
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/large_buffer.h"
 #include "tools/cat/cell_text.h"
+#include "tools/cat/cover_copies.h"
+#include "tools/cat/covers.h"
 #include "tools/cat/csv_reader.h"
 #include "tools/cat/field_names.h"
+#include "tools/cat/piece_writer.h"
 #include "tools/cat/replacing_file.h"
 #include "tools/cat/sheet_rows.h"
 #ifdef TAMVELOR_SPREADSHEETS
@@ -13,11 +17,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace tamvelor::cat {
 namespace {
 
 constexpr int kFieldCount = kRequiredFields + 1;
+
+#ifdef _WIN32
+constexpr const char* kPathSeparators = "/\\";
+#else
+constexpr const char* kPathSeparators = "/";
+#endif
 
 // The start of a cell, for a message.
 std::string excerpt(std::string_view cell, CellText encoding) {
@@ -38,16 +50,18 @@ class RecordBuilder : public RowSink {
 public:
     static constexpr std::size_t kPieceBytes = 8u << 20;
 
-    // With `file`, the records go to its temporary file in pieces as they come: it is renamed
-    // over OUT only when the whole import succeeded, so nothing needs holding back.
+    // With `writer`, the records go to OUT's temporary file in pieces as they come: it is
+    // renamed over OUT only when the whole import succeeded, so nothing needs holding back.
+    // Without, they gather in `output`.
     RecordBuilder(const ImportOptions& options, std::string sourceName, CellText encoding, std::ostream& err,
-                  std::string& output, ReplacingFile* file)
+                  std::string& output, PieceWriter* writer, CoverCopies& covers)
         : m_options(options)
         , m_source(std::move(sourceName))
         , m_encoding(encoding)
         , m_err(err)
-        , m_output(output)
-        , m_file(file) {}
+        , m_output(writer ? writer->piece() : output)
+        , m_writer(writer)
+        , m_covers(covers) {}
 
     void cellText(CellText encoding) override { m_encoding = encoding; }
 
@@ -69,6 +83,9 @@ public:
     std::uint64_t mendedCells() const { return m_mendedCells; }
     std::uint64_t lackingCells() const { return m_lackingCells; }
     std::size_t ignoredColumns() const { return m_ignored; }
+    // Whether the header names a column of pictures, and how many of its cells name one.
+    bool hasCoverColumn() const { return m_coverColumn.has_value(); }
+    std::uint64_t coverCells() const { return m_coverCells; }
 
 private:
     std::string place(std::uint64_t row, std::size_t column) const {
@@ -78,7 +95,7 @@ private:
     // A first row that names at least two fields is the header; fewer, and it is data.
     bool takeHeader(std::uint64_t number, const std::vector<std::string>& cells) {
         std::vector<int> named(cells.size(), -1);
-        std::array<std::size_t, kFieldCount> columnOf{};
+        std::array<std::size_t, kCoverColumn + 1> columnOf{};
         int distinct = 0;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const auto field = fieldNamedBy(cells[c], m_encoding == CellText::Cp1251);
@@ -111,6 +128,8 @@ private:
                                  "» называет то же поле, что и столбец " + std::to_string(first) + " («" +
                                  fieldNames(field).russian + "»): какой из них брать, неясно");
             first = c + 1;
+            if (field == kCoverColumn)
+                m_coverColumn = c;
         }
         m_columnField = named;
         if (m_ignored)
@@ -134,7 +153,7 @@ private:
                                       : "последним, 13-м полем записи: у неё нет поля в каталоге"));
             }
             const int field = m_columnField[c];
-            if (field < 0)
+            if (field < 0 || field == kCoverColumn)
                 continue;
             CellMends mends;
             cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends,
@@ -148,6 +167,12 @@ private:
                 m_err << place(number, c + 1) << ": «" << fieldNames(field).russian << "»: " << message << '\n';
         }
         ++m_records;
+        if (m_coverColumn && *m_coverColumn < cells.size() && !cells[*m_coverColumn].empty()) {
+            const std::string& path = cells[*m_coverColumn];
+            ++m_coverCells;
+            m_covers.add(place(number, *m_coverColumn + 1), number,
+                         m_encoding == CellText::Cp1251 ? cp1251ToUtf8(path) : path, fields[StockId]);
+        }
         if (m_lackingCells)
             return; // nothing is written; the rest is read only for its messages
         for (int field = 0; field < kFieldCount; ++field) {
@@ -156,8 +181,8 @@ private:
             m_output += fields[static_cast<std::size_t>(field)];
         }
         m_output += m_options.lfOnly ? "\n" : "\r\n";
-        if (m_file && m_output.size() >= kPieceBytes) {
-            m_file->write(m_output);
+        if (m_writer && m_output.size() >= kPieceBytes) {
+            m_writer->handOn(m_output.size());
             m_output.clear();
         }
     }
@@ -167,7 +192,10 @@ private:
     CellText m_encoding;
     std::ostream& m_err;
     std::string& m_output;
-    ReplacingFile* m_file;
+    PieceWriter* m_writer;
+    CoverCopies& m_covers;
+    std::optional<std::size_t> m_coverColumn;
+    std::uint64_t m_coverCells = 0;
     bool m_started = false;
     bool m_header = false;
     std::vector<int> m_columnField;                // by column; -1 for a column that names no field
@@ -178,21 +206,69 @@ private:
     std::size_t m_ignored = 0;
 };
 
-std::string readWhole(const InputSource& source) {
-    InputReader reader(source);
-    std::string bytes;
-    if (const auto size = reader.sizeAtOpen())
-        bytes.reserve(static_cast<std::size_t>(*size));
-    constexpr std::size_t kPiece = 1u << 20;
+// A stream's whole bytes in one buffer of its own pages, in room that doubles as it fills.
+struct SourceBytes {
+    LargeBuffer buffer;
+    std::size_t size = 0;
+    std::string_view text() const { return {buffer.data(), size}; }
+};
+
+SourceBytes readWhole(InputReader& reader) {
+    SourceBytes bytes;
+    bytes.buffer = LargeBuffer(std::size_t{64} << 10);
     for (;;) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        const std::size_t got = reader.read(bytes.data() + at, kPiece);
-        bytes.resize(at + got);
+        if (bytes.size == bytes.buffer.capacity()) {
+            LargeBuffer larger(bytes.buffer.capacity() * 2);
+            std::memcpy(larger.data(), bytes.buffer.data(), bytes.size);
+            bytes.buffer = std::move(larger);
+        }
+        constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+        const std::size_t room = std::min(bytes.buffer.capacity() - bytes.size, kMostAtOnce);
+        const std::size_t got = reader.read(bytes.buffer.data() + bytes.size, room);
         if (got == 0)
             break;
+        bytes.size += got;
     }
     return bytes;
+}
+
+// Whether a file's bytes from `from` to `size` are all UTF-8, read in pieces (a character cut
+// by a piece's end goes with the next piece).
+bool fileIsUtf8(const std::string& path, std::uint64_t size, std::size_t from) {
+    std::optional<InputFile> file = InputFile::open(path);
+    if (!file)
+        throw InputError("не удаётся прочитать файл " + path);
+    constexpr std::size_t kPiece = 8u << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece + 4);
+    std::size_t carried = 0;
+    for (std::uint64_t offset = from; offset < size;) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - offset));
+        const std::optional<std::size_t> got = file->readAt(buffer.get() + carried, wanted, offset);
+        if (!got)
+            throw InputError("не удаётся прочитать файл " + path);
+        if (*got == 0)
+            break; // the file shrank meanwhile
+        offset += *got;
+        const std::size_t held = carried + *got;
+        std::size_t whole = held;
+        if (offset < size) {
+            // Back from the end over at most three continuation bytes to a character's start.
+            std::size_t lead = held;
+            while (lead > 0 && held - lead < 4 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80)
+                --lead;
+            if (lead > 0) {
+                const auto first = static_cast<unsigned char>(buffer[lead - 1]);
+                const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+                if (held - (lead - 1) < length)
+                    whole = lead - 1;
+            }
+        }
+        if (!isValidUtf8(std::string_view(buffer.get(), whole)))
+            return false;
+        carried = held - whole;
+        std::memmove(buffer.get(), buffer.get() + whole, carried);
+    }
+    return carried == 0 || isValidUtf8(std::string_view(buffer.get(), carried));
 }
 
 std::optional<char> delimiterOf(const std::string& typed) {
@@ -233,12 +309,37 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     if (options.output && *options.output != "-")
         file.emplace(*options.output);
 
-    std::string bytes = readWhole(source);
+    // A file is read in pieces as the reading goes (read apart once more when its encoding is to
+    // be detected); a stream is read whole first.
+    InputReader reader(source);
+    SourceBytes whole;
+    std::optional<CsvText> text;
+    if (reader.isRegularFile()) {
+        text.emplace([&](char* to, std::size_t capacity) { return reader.read(to, capacity); },
+                     [&](std::size_t from) { return fileIsUtf8(source.path, *reader.sizeAtOpen(), from); });
+    } else {
+        whole = readWhole(reader);
+        text.emplace(whole.text());
+    }
+    const std::string_view bytes(text->data(), text->size());
     if (bytes.empty())
         throw TableError(name + ": файл пуст — в нём нет ни одной строки");
     std::string output;
-    output.reserve(file ? RecordBuilder::kPieceBytes + kMaxCellBytes * 14 : bytes.size() + bytes.size() / 8);
-    RecordBuilder builder(options, name, CellText::Utf8, err, output, file ? &*file : nullptr);
+    std::optional<PieceWriter> writer;
+    if (file)
+        writer.emplace([&](std::string_view piece) { file->write(piece); }, RecordBuilder::kPieceBytes);
+    else
+        output.reserve(bytes.size() + bytes.size() / 8);
+    // Pictures named in a column "Обложка" go to covers/ beside OUT; a relative path starts in
+    // the table's folder.
+    std::string sourceFolder;
+    if (!source.isStandardInput()) {
+        const std::size_t cut = source.path.find_last_of(kPathSeparators);
+        sourceFolder = cut == std::string::npos ? std::string() : source.path.substr(0, cut + 1);
+    }
+    CoverCopies covers(sourceFolder,
+                       file ? std::optional<std::string>(coversFolderBeside(*options.output)) : std::nullopt, err);
+    RecordBuilder builder(options, name, CellText::Utf8, err, output, writer ? &*writer : nullptr, covers);
     const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 8));
     if (start.starts_with("\xD0\xCF\x11\xE0"))
         throw TableError(name + ": это таблица старого формата XLS; сохраните её как XLSX, ODS или CSV");
@@ -247,14 +348,15 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
             throw TableError("--encoding и --delimiter — только для CSV, а " + name + " — архив ZIP");
 #ifdef TAMVELOR_SPREADSHEETS
         SpreadsheetOptions sheet{name, options.sheet};
-        readSpreadsheet(std::move(bytes), sheet, builder);
+        text->readAll();
+        readSpreadsheet(std::string(text->data(), text->size()), sheet, builder);
 #else
         throw TableError(name + ": эта сборка tamvelor-cat не читает XLSX и ODS; сохраните таблицу как CSV (UTF-8)");
 #endif
     } else {
         if (options.sheet)
             throw TableError("--sheet — только для XLSX и ODS, а " + name + " — текст (CSV)");
-        readCsv(std::move(bytes), csv, builder);
+        readCsv(*text, csv, builder);
     }
     if (!builder.started())
         throw TableError(name + ": в файле нет ни одной строки с текстом");
@@ -263,7 +365,10 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
 
     const auto summary = [&](std::string_view ending) {
         err << "Записей: " << builder.records() << ". Исправлено ячеек: " << builder.mendedCells()
-            << ". Пропущено столбцов: " << builder.ignoredColumns() << "." << ending << '\n';
+            << ". Пропущено столбцов: " << builder.ignoredColumns() << ".";
+        if (builder.hasCoverColumn() && file)
+            err << " Скопировано картинок: " << covers.count() << ".";
+        err << ending << '\n';
     };
     if (builder.lackingCells()) {
         summary(" Ничего не записано: в " + std::to_string(builder.lackingCells()) +
@@ -271,9 +376,15 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
         return 1;
     }
     if (file) {
-        file->write(output);
+        writer->finish(writer->piece().size());
+        covers.prepare();
+        covers.commit();
         file->commit();
     } else {
+        if (builder.coverCells())
+            err << name
+                << ": картинки из столбца «Обложка» не скопированы: каталог выведен на стандартный вывод, "
+                   "а картинки ложатся в папку covers/ рядом с файлом каталога (-o)\n";
         out.write(output.data(), static_cast<std::streamsize>(output.size()));
     }
     summary("");

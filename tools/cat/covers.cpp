@@ -1,0 +1,52 @@
+#include "tools/cat/covers.h"
+
+#include "catalogue/cp1251.h"
+
+#include <algorithm>
+
+namespace tamvelor::cat {
+namespace {
+
+// The longest name most file systems hold, in bytes.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+bool forbiddenInFileName(char32_t letter) {
+    if (letter < 0x20 || letter == 0x7F || (letter >= 0x80 && letter <= 0x9F))
+        return true;
+    return std::u32string_view(U"/\\:*?\"<>|").find(letter) != std::u32string_view::npos;
+}
+
+bool isSeparator(char letter) {
+#ifdef _WIN32
+    return letter == '/' || letter == '\\';
+#else
+    return letter == '/';
+#endif
+}
+
+} // namespace
+
+std::string coversFolderBeside(const std::string& catalogPath) {
+    std::size_t cut = catalogPath.size();
+    while (cut > 0 && !isSeparator(catalogPath[cut - 1]))
+        --cut;
+    return catalogPath.substr(0, cut) + "covers/";
+}
+
+std::optional<std::string> coverStem(std::string_view stockId) {
+    if (stockId.empty() || stockId == "." || stockId == "..")
+        return std::nullopt;
+    for (const char byte : stockId)
+        if (forbiddenInFileName(decodeCp1251(static_cast<unsigned char>(byte))))
+            return std::nullopt;
+    std::string stem = cp1251ToUtf8(stockId);
+    if (stem.size() + std::string_view(".jpeg").size() > kMaxFileNameBytes)
+        return std::nullopt;
+    return stem;
+}
+
+bool isCoverExtension(std::string_view extension) {
+    return std::find(std::begin(kCoverExtensions), std::end(kCoverExtensions), extension) != std::end(kCoverExtensions);
+}
+
+} // namespace tamvelor::cat
