@@ -25,6 +25,9 @@ enum class PathKind {
 
 PathKind pathKind(const std::string& path);
 
+// Whether `byte` separates a path's folders: '/' everywhere, '\\' on Windows as well.
+bool isPathSeparator(char byte);
+
 // Only a regular file counts: a folder of that name does not.
 inline bool isFile(const std::string& path) {
     return pathKind(path) == PathKind::File;

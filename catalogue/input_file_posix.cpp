@@ -7,6 +7,10 @@
 
 namespace tamvelor {
 
+bool isPathSeparator(char byte) {
+    return byte == '/';
+}
+
 PathKind pathKind(const std::string& path) {
     struct stat info {};
     if (path.empty())

@@ -30,6 +30,10 @@ HANDLE handleOf(std::intptr_t handle) {
 
 } // namespace
 
+bool isPathSeparator(char byte) {
+    return byte == '/' || byte == '\\';
+}
+
 PathKind pathKind(const std::string& path) {
     const auto wide = widePath(path);
     if (!wide)

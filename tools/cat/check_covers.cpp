@@ -1,8 +1,8 @@
 #include "tools/cat/check_covers.h"
 
+#include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
-#include "tools/cat/covers.h"
 #include "tools/cat/lines.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ std::string asCompared(const std::string& name) {
 } // namespace
 
 void checkCovers(const InputSource& source, bool everyDisc, CheckReport& report) {
-    const std::string folder = coversFolderBeside(source.path);
+    const std::string folder = coversFolderOf(source.path);
     std::error_code error;
     if (!fs::is_directory(pathOf(folder), error)) {
         if (everyDisc)
@@ -81,7 +81,7 @@ void checkCovers(const InputSource& source, bool everyDisc, CheckReport& report)
         if (line.empty() || line == "\r")
             return; // an empty line, told of as such, is no disc
         const std::string_view stockId = fieldOf(line, StockId);
-        const auto stem = coverStem(stockId);
+        const auto stem = coverFileStem(stockId);
         if (stem)
             stems.insert(asCompared(*stem));
         if (!everyDisc)

@@ -1,7 +1,7 @@
 #include "tools/cat/cover_copies.h"
 
+#include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
-#include "tools/cat/covers.h"
 #include "tools/cat/input.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ void CoverCopies::add(const std::string& place, std::uint64_t row, std::string_v
               << " расширение не .jpg, .jpeg или .png: программа её не покажет, она не скопирована\n";
         return;
     }
-    const auto stem = coverStem(stockId);
+    const auto stem = coverFileStem(stockId);
     if (!stem) {
         m_err << prefix
               << (stockId.empty() ? std::string("у записи нет кода")

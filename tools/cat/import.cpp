@@ -1,11 +1,11 @@
 #include "tools/cat/import.h"
 
+#include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 #include "catalogue/large_buffer.h"
 #include "tools/cat/cell_text.h"
 #include "tools/cat/cover_copies.h"
-#include "tools/cat/covers.h"
 #include "tools/cat/csv_reader.h"
 #include "tools/cat/field_names.h"
 #include "tools/cat/piece_writer.h"
@@ -337,8 +337,8 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
         const std::size_t cut = source.path.find_last_of(kPathSeparators);
         sourceFolder = cut == std::string::npos ? std::string() : source.path.substr(0, cut + 1);
     }
-    CoverCopies covers(sourceFolder,
-                       file ? std::optional<std::string>(coversFolderBeside(*options.output)) : std::nullopt, err);
+    CoverCopies covers(sourceFolder, file ? std::optional<std::string>(coversFolderOf(*options.output)) : std::nullopt,
+                       err);
     RecordBuilder builder(options, name, CellText::Utf8, err, output, writer ? &*writer : nullptr, covers);
     const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 8));
     if (start.starts_with("\xD0\xCF\x11\xE0"))

@@ -1,9 +1,10 @@
 #pragma once
 
-// Where a disc's picture lies, and reading it: `covers/<StockId>.jpg`, `.jpeg` or `.png` in the
-// folder of the catalogue in use. Paths are bytes as the core takes them (catalogue/input_file.h):
+// Reading a disc's picture: `covers/<StockId>.jpg`, `.jpeg` or `.png` in the folder of the
+// catalogue in use (catalogue/cover_names.h). Paths are bytes as the core takes them (catalogue/input_file.h):
 // the file system's own on Linux, UTF-8 on Windows, where files open through the wide-character API.
 
+#include "catalogue/cover_names.h"
 #include "ui/jpeg/cover_decoder.h" // CoverFormat
 
 #include <cstdint>
@@ -12,15 +13,6 @@
 #include <string_view>
 
 namespace tamvelor {
-
-// The covers folder beside the catalogue file at `catalogPath`, ending in a separator.
-std::string coversFolderOf(const std::string& catalogPath);
-
-// The file name (without its extension) that a stock identifier, Windows-1251 bytes, gives; none
-// for an identifier that no file may be named after: an empty one, ".", "..", one holding a
-// separator, a control character (0x98 included, which the code page leaves without a letter)
-// or one of : * ? " < > |, and one too long for a file name.
-std::optional<std::string> coverFileStem(std::string_view stockId);
 
 struct CoverBytes {
     std::string bytes;

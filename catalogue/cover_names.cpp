@@ -1,13 +1,15 @@
-#include "tools/cat/covers.h"
+#include "catalogue/cover_names.h"
 
 #include "catalogue/cp1251.h"
+#include "catalogue/input_file.h"
 
 #include <algorithm>
 
-namespace tamvelor::cat {
+namespace tamvelor {
 namespace {
 
-// The longest name most file systems hold, in bytes.
+// The longest name most file systems hold, in bytes (UTF-8 on Windows as well: its 255 UTF-16
+// units hold at least this many bytes' worth of these letters).
 constexpr std::size_t kMaxFileNameBytes = 255;
 
 bool forbiddenInFileName(char32_t letter) {
@@ -16,24 +18,16 @@ bool forbiddenInFileName(char32_t letter) {
     return std::u32string_view(U"/\\:*?\"<>|").find(letter) != std::u32string_view::npos;
 }
 
-bool isSeparator(char letter) {
-#ifdef _WIN32
-    return letter == '/' || letter == '\\';
-#else
-    return letter == '/';
-#endif
-}
-
 } // namespace
 
-std::string coversFolderBeside(const std::string& catalogPath) {
+std::string coversFolderOf(const std::string& catalogPath) {
     std::size_t cut = catalogPath.size();
-    while (cut > 0 && !isSeparator(catalogPath[cut - 1]))
+    while (cut > 0 && !isPathSeparator(catalogPath[cut - 1]))
         --cut;
     return catalogPath.substr(0, cut) + "covers/";
 }
 
-std::optional<std::string> coverStem(std::string_view stockId) {
+std::optional<std::string> coverFileStem(std::string_view stockId) {
     if (stockId.empty() || stockId == "." || stockId == "..")
         return std::nullopt;
     for (const char byte : stockId)
@@ -49,4 +43,8 @@ bool isCoverExtension(std::string_view extension) {
     return std::find(std::begin(kCoverExtensions), std::end(kCoverExtensions), extension) != std::end(kCoverExtensions);
 }
 
-} // namespace tamvelor::cat
+bool isPngExtension(std::string_view extension) {
+    return extension == ".png" || extension == ".PNG";
+}
+
+} // namespace tamvelor
