@@ -99,6 +99,21 @@ void LargeBuffer::discardFrom(std::size_t bytes) {
     m_reserved = true;
 }
 
+void* allocateLarge(std::size_t bytes) {
+    if (bytes < kOwnPagesFrom)
+        return ::operator new (bytes == 0 ? 1 : bytes, std::align_val_t{kPlainAlignment});
+    return pages::map(bytes, false).data;
+}
+
+void freeLarge(void* block, std::size_t bytes) noexcept {
+    if (!block)
+        return;
+    if (bytes < kOwnPagesFrom)
+        ::operator delete (block, std::align_val_t{kPlainAlignment});
+    else
+        pages::unmap({static_cast<char*>(block), pages::mappedLength(bytes)});
+}
+
 void OffsetTable::set(std::size_t index, std::uint64_t offset) {
     while ((offset >> 32) > m_highStarts.size())
         m_highStarts.push_back(index);
