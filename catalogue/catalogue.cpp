@@ -161,9 +161,6 @@ public:
     LargeArray<TitleEntry> entries;
     LargeArray<std::int32_t> stockIds;
 
-private:
-    enum { kUnread, kReading, kRead };
-
     // What the pieces before one hold.
     struct Totals {
         std::uint64_t records = 0;
@@ -172,6 +169,10 @@ private:
         std::uint64_t genre = 0;
         std::uint64_t consumed = 0; // just past the last LF
     };
+
+private:
+    enum { kUnread, kReading, kRead };
+
     // One line of a piece, split.
     struct Line {
         std::uint64_t start;
@@ -192,6 +193,7 @@ private:
     void fail(std::exception_ptr error);
 
     bool m_oneThread;
+    bool m_threaded = false;
     std::atomic<bool> m_overflow{false};
     Catalogue& m_catalogue;
     const InputFile* m_file;
@@ -214,6 +216,11 @@ private:
 public:
     std::uint64_t records() const { return m_before[m_pieces].records; }
     const Totals& totals() const { return m_before[m_pieces]; }
+    std::size_t pieceCount() const { return m_pieces; }
+    // Whether the pieces were shared out between threads.
+    bool threaded() const { return m_threaded; }
+    // What the pieces before `piece` hold; totalsBefore(pieceCount()) is totals().
+    const Totals& totalsBefore(std::size_t piece) const { return m_before[piece]; }
     void rethrow() const {
         if (m_error)
             std::rethrow_exception(m_error);
@@ -371,13 +378,12 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             targets[2] = &searched.genre;
             const std::uint64_t sizes[3] = {mine.vendor, mine.text, mine.genre};
             for (int t = 0; t < 3; ++t) {
-                targets[t]->start.commit(first, last);
                 targets[t]->bytes.commit(static_cast<std::size_t>(at[t]), static_cast<std::size_t>(at[t] + sizes[t]));
             }
         }
-        auto pack = [](PackedText& target, std::uint64_t& offset, std::size_t record, const std::string_view* fields,
-                       int count) {
-            target.start.set(record, offset);
+        // Where each record starts in the packed texts is found after the sort (findSearchedStarts),
+        // so that those tables and the sort's entries are never resident together.
+        auto pack = [](PackedText& target, std::uint64_t& offset, const std::string_view* fields, int count) {
             char* out = target.bytes.data() + offset;
             for (int k = 0; k < count; ++k) {
                 copyUpperCased(out, fields[k].data(), fields[k].size());
@@ -409,9 +415,9 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             stockIds[record] = stockIdValue(line.stockId);
             if (!m_search)
                 continue;
-            pack(*targets[0], at[0], record, &line.vendor, 1);
-            pack(*targets[1], at[1], record, line.text, 4);
-            pack(*targets[2], at[2], record, &line.genre, 1);
+            pack(*targets[0], at[0], &line.vendor, 1);
+            pack(*targets[1], at[1], line.text, 4);
+            pack(*targets[2], at[2], &line.genre, 1);
         }
     } catch (...) {
         fail(std::current_exception());
@@ -459,6 +465,7 @@ bool Catalogue::Loader::run() {
     if (m_size >= 0xFFFFFFFFull)
         m_oneThread = true;
     const std::size_t threads = m_pieces > 1 && worthThreads && !m_oneThread ? coreCount() : 1;
+    m_threaded = threads > 1;
     std::vector<std::thread> helpers;
     for (std::size_t k = 1; k < threads; ++k) {
         try {
@@ -486,7 +493,8 @@ Catalogue Catalogue::load(const std::string& path, LoadProgress* progress, Order
     return catalogue;
 }
 
-Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::size_t pieceBytes, Order order) {
+Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::size_t pieceBytes, Order order,
+                               bool oneThread) {
     Catalogue catalogue;
     Progress bar(progress);
     bar.setMaximum(bytes.size());
@@ -495,7 +503,7 @@ Catalogue Catalogue::fromBytes(std::string bytes, LoadProgress* progress, std::s
         std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
     const std::uint64_t size = bytes.size();
     bytes = std::string(); // the catalogue keeps one copy of the file, not two
-    catalogue.build(nullptr, size, pieceBytes > 0 ? pieceBytes : kPieceBytes, order, bar, {});
+    catalogue.build(nullptr, size, pieceBytes > 0 ? pieceBytes : kPieceBytes, order, bar, {}, oneThread);
     return catalogue;
 }
 
@@ -547,15 +555,67 @@ void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size
         PackedText* targets[3] = {&m_searched->vendor, &m_searched->text, &m_searched->genre};
         for (int t = 0; t < 3; ++t) {
             targets[t]->size = static_cast<std::size_t>(ends[t]);
-            targets[t]->start.commit(records, records + 1);
-            targets[t]->start.set(records, ends[t]);
-            targets[t]->start.shrink(records + 1);
             targets[t]->bytes.discardFrom(targets[t]->size);
         }
     }
     loader.entries.shrink(records);
     loader.stockIds.shrink(records);
     sortTitles(loader.entries, loader.stockIds);
+    if (order == Order::Title)
+        findSearchedStarts(loader);
+}
+
+void Catalogue::findSearchedStarts(const Loader& loader) {
+    // A record packs one field with its LF in the publisher's and the genre's texts, four in the
+    // searched text. The pieces' totals say where each piece's records start, so the pieces are
+    // walked on the loader's threads, as long as the offsets need no high words.
+    struct Target {
+        PackedText* text;
+        std::uint64_t Loader::Totals::*offset;
+        int fields;
+    };
+    const Target targets[3] = {{&m_searched->vendor, &Loader::Totals::vendor, 1},
+                               {&m_searched->text, &Loader::Totals::text, 4},
+                               {&m_searched->genre, &Loader::Totals::genre, 1}};
+    const std::size_t records = recordCount();
+    bool low = true;
+    for (const Target& target : targets) {
+        target.text->start.commit(0, records + 1);
+        low = low && target.text->size <= 0xFFFFFFFFu;
+    }
+    const std::size_t pieces = loader.pieceCount();
+    const std::size_t parts = low && loader.threaded() ? std::min(coreCount(), pieces) : 1;
+    std::vector<std::uint32_t> unused;
+    runParts(
+        parts,
+        [&](std::size_t part, std::vector<std::uint32_t>&) {
+            const std::size_t lastPiece = pieces * (part + 1) / parts;
+            for (std::size_t piece = pieces * part / parts; piece < lastPiece; ++piece) {
+                const auto& from = loader.totalsBefore(piece);
+                const auto& to = loader.totalsBefore(piece + 1);
+                for (const Target& target : targets) {
+                    OffsetTable& start = target.text->start;
+                    const char* const bytes = target.text->bytes.data();
+                    const std::size_t size = target.text->size;
+                    auto at = static_cast<std::size_t>(from.*target.offset);
+                    for (auto record = static_cast<std::size_t>(from.records); record < to.records; ++record) {
+                        if (low)
+                            start.setLow(record, static_cast<std::uint32_t>(at));
+                        else
+                            start.set(record, at);
+                        for (int f = 0; f < target.fields; ++f)
+                            at = static_cast<std::size_t>(
+                                     static_cast<const char*>(std::memchr(bytes + at, '\n', size - at)) - bytes) +
+                                 1;
+                    }
+                }
+            }
+        },
+        unused);
+    for (const Target& target : targets) {
+        target.text->start.set(records, target.text->size);
+        target.text->start.shrink(records + 1);
+    }
 }
 
 std::string_view Catalogue::line(std::uint32_t record) const {

@@ -74,9 +74,10 @@ public:
     // or read, std::bad_alloc when memory runs out.
     static Catalogue load(const std::string& path, LoadProgress* progress = nullptr, Order order = Order::Title);
     // `pieceBytes` sets the size of the pieces the work is split into (tests and fuzzing use
-    // small ones, so that records cross them); 0 takes the loader's own.
+    // small ones, so that records cross them); 0 takes the loader's own. Small pieces are shared
+    // out between threads unless `oneThread` keeps them all on the calling one.
     static Catalogue fromBytes(std::string bytes, LoadProgress* progress = nullptr, std::size_t pieceBytes = 0,
-                               Order order = Order::Title);
+                               Order order = Order::Title, bool oneThread = false);
 
     // N, the number of records. Records are numbered 0..N-1 in file order and reached in
     // title order through positions 0..N-1.
@@ -124,6 +125,7 @@ private:
                const std::string& path, bool oneThread = false);
     void finish(Loader& loader, const InputFile* file, std::uint64_t size, Order order, const std::string& path);
     void sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds);
+    void findSearchedStarts(const Loader& loader);
 
     LargeArray<char> m_bytes;
     // N + 1 entries: record r is the line from m_lineStart[r] up to the LF before m_lineStart[r + 1].

@@ -1,17 +1,10 @@
 #include "large_buffer.h"
 
+#include "system_pages.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <utility>
-
-#ifdef _WIN32
-#include "windows_api.h"
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace tamvelor {
 namespace {
@@ -20,25 +13,6 @@ namespace {
 // their own would cost more than their page faults.
 constexpr std::size_t kOwnPagesFrom = std::size_t{1} << 20;
 constexpr std::size_t kPlainAlignment = 64;
-
-#if defined(__linux__)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// The page size the measurements chose (see the header); TAMVELOR_PAGES=huge or 4k overrides it.
-constexpr bool kHugePagesByDefault = true;
-
-bool hugePagesAsked() {
-    static const bool asked = [] {
-        const char* pages = std::getenv("TAMVELOR_PAGES");
-        if (pages && std::strcmp(pages, "huge") == 0)
-            return true;
-        if (pages && std::strcmp(pages, "4k") == 0)
-            return false;
-        return kHugePagesByDefault;
-    }();
-    return asked;
-}
-#endif
 
 std::size_t roundUp(std::size_t bytes, std::size_t unit) {
     const std::size_t rounded = (bytes + unit - 1) / unit * unit;
@@ -67,59 +41,11 @@ void LargeBuffer::allocate(std::size_t bytes, bool reserveOnly) {
         m_capacity = bytes;
         return;
     }
-#ifdef _WIN32
-    const std::size_t length = roundUp(bytes, 64 * 1024);
-    void* memory = ::VirtualAlloc(nullptr, length, reserveOnly ? MEM_RESERVE : MEM_RESERVE | MEM_COMMIT,
-                                  reserveOnly ? PAGE_NOACCESS : PAGE_READWRITE);
-    if (!memory)
-        throw std::bad_alloc();
-    m_data = static_cast<char*>(memory);
+    const pages::Mapping mapping = pages::map(bytes, reserveOnly);
+    m_data = mapping.data;
     m_capacity = bytes;
-    m_mapped = length;
+    m_mapped = mapping.length;
     m_reserved = reserveOnly;
-#else
-    // A reservation may be many times what is ever touched: it is kept out of the system's
-    // count of promised memory, as the pages touched are counted when they are.
-    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (reserveOnly ? MAP_NORESERVE : 0);
-#if defined(__linux__)
-    if (hugePagesAsked()) {
-        // Aligned to a huge page, so that every 2 MiB of the buffer can be one; the slack
-        // before and after is unmapped.
-        const std::size_t kept = roundUp(bytes, kHugePage);
-        const std::size_t length = kept + kHugePage;
-        void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
-        if (memory == MAP_FAILED)
-            throw std::bad_alloc();
-        char* const start = static_cast<char*>(memory);
-        char* const aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
-        const auto head = static_cast<std::size_t>(aligned - start);
-        if (head > 0)
-            ::munmap(start, head);
-        if (length - head > kept)
-            ::munmap(aligned + kept, length - head - kept);
-        m_data = aligned;
-        m_mapped = kept;
-        // Only advice: where the system offers no huge pages the buffer works as it is.
-        ::madvise(m_data, m_mapped, MADV_HUGEPAGE);
-        m_capacity = bytes;
-        m_reserved = reserveOnly;
-        return;
-    }
-#endif
-    const std::size_t length = roundUp(bytes, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
-    void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
-    if (memory == MAP_FAILED)
-        throw std::bad_alloc();
-    m_data = static_cast<char*>(memory);
-    m_capacity = bytes;
-    m_mapped = length;
-    m_reserved = reserveOnly;
-#if defined(__linux__)
-    // Where the system is set to use huge pages everywhere, these stay ordinary pages all the
-    // same (see the header).
-    ::madvise(m_data, m_mapped, MADV_NOHUGEPAGE);
-#endif
-#endif
 }
 
 LargeBuffer::~LargeBuffer() {
@@ -147,11 +73,7 @@ void LargeBuffer::release() {
     if (m_data && m_mapped == 0) {
         ::operator delete (m_data, std::align_val_t{kPlainAlignment});
     } else if (m_data) {
-#ifdef _WIN32
-        ::VirtualFree(m_data, 0, MEM_RELEASE);
-#else
-        ::munmap(m_data, m_mapped);
-#endif
+        pages::unmap({m_data, m_mapped});
     }
     m_data = nullptr;
     m_capacity = 0;
@@ -160,19 +82,8 @@ void LargeBuffer::release() {
 }
 
 void LargeBuffer::commit(std::size_t from, std::size_t to) {
-#ifdef _WIN32
-    if (!m_reserved || from >= to)
-        return;
-    constexpr std::size_t kPage = 4096;
-    const std::size_t first = from / kPage * kPage;
-    const std::size_t last = std::min(roundUp(to, kPage), m_mapped);
-    // Committing pages that are committed already leaves them and their bytes as they are.
-    if (!::VirtualAlloc(m_data + first, last - first, MEM_COMMIT, PAGE_READWRITE))
-        throw std::bad_alloc();
-#else
-    (void)from;
-    (void)to;
-#endif
+    if (m_reserved && from < to)
+        pages::commit({m_data, m_mapped}, from, to);
 }
 
 void LargeBuffer::discardFrom(std::size_t bytes) {
@@ -183,13 +94,24 @@ void LargeBuffer::discardFrom(std::size_t bytes) {
     const std::size_t from = roundUp(bytes, kPage);
     if (from >= m_mapped)
         return;
-#ifdef _WIN32
-    ::VirtualFree(m_data + from, m_mapped - from, MEM_DECOMMIT);
-    if (!m_reserved) // what is given back must be committed again before use
-        m_reserved = true;
-#else
-    ::madvise(m_data + from, m_mapped - from, MADV_DONTNEED);
-#endif
+    pages::discard({m_data, m_mapped}, from);
+    // What is given back must be committed again before use, where the system asks for that.
+    m_reserved = true;
+}
+
+void* allocateLarge(std::size_t bytes) {
+    if (bytes < kOwnPagesFrom)
+        return ::operator new (bytes == 0 ? 1 : bytes, std::align_val_t{kPlainAlignment});
+    return pages::map(bytes, false).data;
+}
+
+void freeLarge(void* block, std::size_t bytes) noexcept {
+    if (!block)
+        return;
+    if (bytes < kOwnPagesFrom)
+        ::operator delete (block, std::align_val_t{kPlainAlignment});
+    else
+        pages::unmap({static_cast<char*>(block), pages::mappedLength(bytes)});
 }
 
 void OffsetTable::set(std::size_t index, std::uint64_t offset) {

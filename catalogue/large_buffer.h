@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -56,6 +57,26 @@ private:
     // How the memory was taken: 0 none, else the mapping's length (Linux) or a marker.
     std::size_t m_mapped = 0;
     bool m_reserved = false;
+};
+
+// Memory for a vector that may grow large, such as a search's results: from 1 MiB on, each block
+// has pages of its own, as a LargeBuffer has, so that a million results meet the pages that are
+// cheap to touch rather than the heap's fresh 4 KiB ones (on the machine measured, 4 MiB of them
+// took longer to touch than the search that filled them). Smaller blocks come from the heap.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* block, std::size_t bytes) noexcept;
+
+template <typename T> struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <typename U> PageAllocator(const PageAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        if (count > std::size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(allocateLarge(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept { freeLarge(block, count * sizeof(T)); }
+    template <typename U> bool operator==(const PageAllocator<U>&) const noexcept { return true; }
 };
 
 // A fixed number of plain values in a LargeBuffer.

@@ -2,8 +2,8 @@
 // literal rendering of the format's two steps, and the loaded catalogue's shape: fields that stay
 // inside the file and hold no break, a title order that is a sorted, stable permutation with its
 // table of positions, and the searched text, upper-cased in file order. The first byte chooses
-// the loader's pieces: its own, or a few bytes long, so that records cross them and the pieces
-// are handed over between threads.
+// the loader's pieces: its own, or a few bytes long, so that records cross them, taken in turn on
+// one thread or handed over between two.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cp1251.h"
@@ -52,14 +52,17 @@ void referenceFields(std::string& text, std::vector<std::string_view>& fields) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // The first byte's top bit loads the input as the program would (a small file is one piece,
-    // on one thread); otherwise the pieces are a few bytes long, so that records cross them and
-    // the pieces are handed over between two threads. Each hand-over may wait for the other
-    // thread to be scheduled: a few dozen pieces an input, however long, keep the records
-    // crossing them without making every input cost thousands of waits.
+    // on one thread); otherwise the pieces are 1 to 48 bytes long (at most 24 of them), so that
+    // records cross them. One input in eight hands its pieces over between two threads; the rest
+    // take them in turn on one, which runs the same hand-over without waiting for a second thread
+    // to be scheduled, the wait that made every input cost milliseconds on a busy machine.
     std::size_t piece = 0;
-    if (size > 0 && (data[0] & 0x80) == 0)
-        piece = std::max<std::size_t>(1 + data[0] % 48, size / 24);
-    const Catalogue catalogue = Catalogue::fromBytes(bytes, nullptr, piece);
+    bool oneThread = false;
+    if (size > 0 && (data[0] & 0x80) == 0) {
+        piece = std::max<std::size_t>(1 + (data[0] & 0x3F) % 48, size / 24);
+        oneThread = (data[0] & 0x70) != 0;
+    }
+    const Catalogue catalogue = Catalogue::fromBytes(bytes, nullptr, piece, Catalogue::Order::Title, oneThread);
 
     std::vector<std::string_view> lines;
     std::size_t start = 0;

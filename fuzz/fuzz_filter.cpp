@@ -92,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The rule read one record at a time, against which the packed scan is checked.
     const auto expectedFor = [&](const FilterQuery& asked) {
         const FilterRule rule(asked, keys);
-        std::vector<std::uint32_t> expected;
+        Positions expected;
         for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
             if (rule.passes(catalogue, catalogue.recordAt(p)))
                 expected.push_back(p);
         return expected;
     };
-    const std::vector<std::uint32_t> expected = expectedFor(query);
+    const Positions expected = expectedFor(query);
     CHECK(filter.matches(query, keys) == expected);
 
     CHECK(*filter.run(query, keys) == expected);

@@ -17,9 +17,7 @@
 
 namespace tamvelor {
 
-// Catalogue positions in title order, shared by whoever shows them, so that a million results
-// are never copied.
-using Positions = std::vector<std::uint32_t>;
+// Results shared by whoever shows them, so that a million of them are never copied.
 using SharedPositions = std::shared_ptr<const Positions>;
 
 // The two publisher texts that mean "no publisher criterion", compared byte for byte.

@@ -85,7 +85,7 @@ void PackedFields::findEach(const SubstringSearcher& needle, std::uint32_t first
     }
 }
 
-void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const {
+void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, Positions& out) const {
     const std::uint32_t count = recordCount();
     if (count == 0)
         return;
@@ -132,15 +132,23 @@ void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, std::v
     }
 }
 
-void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles,
-                             const std::vector<std::uint32_t>& candidates, std::vector<std::uint32_t>& out) const {
+void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles, const Positions& candidates,
+                             Positions& out) const {
     if (recordCount() == 0)
         return;
-    runInParts(
-        candidates.size(),
-        [&](std::size_t first, std::size_t last, std::vector<std::uint32_t>& part) {
+    const std::size_t count = candidates.size();
+    const std::size_t parts = count < 4096 ? 1 : std::min(coreCount(), count);
+    std::vector<Positions> found(parts);
+    std::vector<std::uint32_t> unused;
+    runParts(
+        parts,
+        [&](std::size_t k, std::vector<std::uint32_t>&) {
             // The candidates' records lie anywhere in the buffer: ask for a few ahead.
             constexpr std::size_t kAhead = 8;
+            const std::size_t first = count * k / parts;
+            const std::size_t last = count * (k + 1) / parts;
+            Positions& part = found[k];
+            part.reserve(last - first);
             for (std::size_t i = first; i < last; ++i) {
                 if (i + kAhead < last)
                     prefetch(m_text->bytes.data() + m_text->start[m_titleOrder[candidates[i + kAhead]]]);
@@ -148,7 +156,13 @@ void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles,
                     part.push_back(candidates[i]);
             }
         },
-        out);
+        unused);
+    std::size_t total = 0;
+    for (const Positions& part : found)
+        total += part.size();
+    out.reserve(out.size() + total);
+    for (const Positions& part : found)
+        out.insert(out.end(), part.begin(), part.end());
 }
 
 bool PackedFields::holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const {

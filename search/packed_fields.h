@@ -16,6 +16,10 @@
 
 namespace tamvelor {
 
+// Catalogue positions in title order. A search's results may be a million of them: they take
+// pages of their own (see PageAllocator).
+using Positions = std::vector<std::uint32_t, PageAllocator<std::uint32_t>>;
+
 class PackedFields {
 public:
     PackedFields() = default;
@@ -30,10 +34,9 @@ public:
 
     // Appends the positions whose fields hold any of the needles, in ascending order. A large
     // buffer is searched on every core, each in its own stretch of the file.
-    void findAll(const std::vector<SubstringSearcher>& needles, std::vector<std::uint32_t>& out) const;
+    void findAll(const std::vector<SubstringSearcher>& needles, Positions& out) const;
     // The positions among `candidates` (ascending) whose fields hold any of the needles.
-    void findAmong(const std::vector<SubstringSearcher>& needles, const std::vector<std::uint32_t>& candidates,
-                   std::vector<std::uint32_t>& out) const;
+    void findAmong(const std::vector<SubstringSearcher>& needles, const Positions& candidates, Positions& out) const;
     // Whether the record at `position` holds any of the needles in one of its fields.
     bool holdsAny(std::uint32_t position, const std::vector<SubstringSearcher>& needles) const;
 

@@ -57,7 +57,8 @@ std::vector<std::uint32_t> windowResults(const Catalogue& catalogue, const Windo
         if (window.ticked >> k & 1)
             query.genreTicked.at(k) = true;
     query.startupPreset = window.preset;
-    return DiscFilter(catalogue).matches(query, makeGenreKeys(genres));
+    const Positions found = DiscFilter(catalogue).matches(query, makeGenreKeys(genres));
+    return {found.begin(), found.end()};
 }
 
 class CatSearch : public testing::TestWithParam<SearchCase> {};

@@ -138,7 +138,9 @@ TEST(Catalogue, PiecesGiveTheCatalogueOfOnePiece) {
         // Without the searched fields: the same records, order, identifiers and positions.
         const auto titlesOnly = Catalogue::fromBytes(file, nullptr, piece, Catalogue::Order::TitleOnly);
         EXPECT_EQ(titlesOnly.searchedText(), nullptr);
-        for (const Catalogue* got : {&pieces, &titlesOnly}) {
+        // The same pieces taken one after another by one thread.
+        const auto onOneThread = Catalogue::fromBytes(file, nullptr, piece, Catalogue::Order::Title, true);
+        for (const Catalogue* got : {&pieces, &titlesOnly, &onOneThread}) {
             ASSERT_EQ(got->recordCount(), whole.recordCount()) << piece;
             EXPECT_EQ(got->consumedBytes(), whole.consumedBytes());
             for (std::uint32_t r = 0; r < whole.recordCount(); ++r) {
@@ -148,14 +150,16 @@ TEST(Catalogue, PiecesGiveTheCatalogueOfOnePiece) {
                 EXPECT_EQ(got->positionsByRecord()[got->recordAt(r)], r);
             }
         }
-        const SearchedText& got = *pieces.searchedText();
-        for (auto member : {&SearchedText::vendor, &SearchedText::text, &SearchedText::genre}) {
-            const PackedText& a = got.*member;
-            const PackedText& b = expected.*member;
-            ASSERT_EQ(a.size, b.size) << piece;
-            EXPECT_EQ(std::string_view(a.bytes.data(), a.size), std::string_view(b.bytes.data(), b.size));
-            for (std::uint32_t r = 0; r <= whole.recordCount(); ++r)
-                EXPECT_EQ(a.start[r], b.start[r]) << piece << " " << r;
+        for (const Catalogue* withText : {&pieces, &onOneThread}) {
+            const SearchedText& got = *withText->searchedText();
+            for (auto member : {&SearchedText::vendor, &SearchedText::text, &SearchedText::genre}) {
+                const PackedText& a = got.*member;
+                const PackedText& b = expected.*member;
+                ASSERT_EQ(a.size, b.size) << piece;
+                EXPECT_EQ(std::string_view(a.bytes.data(), a.size), std::string_view(b.bytes.data(), b.size));
+                for (std::uint32_t r = 0; r <= whole.recordCount(); ++r)
+                    EXPECT_EQ(a.start[r], b.start[r]) << piece << " " << r;
+            }
         }
     }
     // The searched text holds each record's fields upper-cased, an LF after each, in file order.

@@ -50,7 +50,7 @@ void PrintTo(const FilterCase& c, std::ostream* out) {
 }
 
 // Each result's title as its line in the window shows it: the English one when there is no other.
-std::vector<std::string> linesOf(const Catalogue& catalogue, const std::vector<std::uint32_t>& positions) {
+std::vector<std::string> linesOf(const Catalogue& catalogue, const Positions& positions) {
     std::vector<std::string> lines;
     for (const auto position : positions) {
         const std::string_view rusName = catalogue.fieldAt(position, RusName);
@@ -195,7 +195,7 @@ TEST(DiscFilter, LargeCatalogueFindsWhatTheRuleFinds) {
             SCOPED_TRACE(std::string(publisher) + " / " + text);
             const FilterQuery query{cp(publisher), cp(text), allGenres};
             const FilterRule rule(query, keys);
-            std::vector<std::uint32_t> expected;
+            Positions expected;
             for (std::uint32_t p = 0; p < catalogue.recordCount(); ++p)
                 if (rule.passes(catalogue, catalogue.recordAt(p)))
                     expected.push_back(p);
