@@ -21,10 +21,7 @@ bool forbiddenInFileName(char32_t letter) {
 } // namespace
 
 std::string coversFolderOf(const std::string& catalogPath) {
-    std::size_t cut = catalogPath.size();
-    while (cut > 0 && !isPathSeparator(catalogPath[cut - 1]))
-        --cut;
-    return catalogPath.substr(0, cut) + "covers/";
+    return folderOf(catalogPath) + "covers/";
 }
 
 std::optional<std::string> coverFileStem(std::string_view stockId) {

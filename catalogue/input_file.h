@@ -28,6 +28,14 @@ PathKind pathKind(const std::string& path);
 // Whether `byte` separates a path's folders: '/' everywhere, '\\' on Windows as well.
 bool isPathSeparator(char byte);
 
+// The folder part of `path` with its last separator ("" when the path names no folder).
+inline std::string folderOf(const std::string& path) {
+    std::size_t cut = path.size();
+    while (cut > 0 && !isPathSeparator(path[cut - 1]))
+        --cut;
+    return path.substr(0, cut);
+}
+
 // Only a regular file counts: a folder of that name does not.
 inline bool isFile(const std::string& path) {
     return pathKind(path) == PathKind::File;

@@ -3,6 +3,7 @@
 #include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "tools/cat/file_system.h"
 #include "tools/cat/lines.h"
 
 #include <algorithm>
@@ -17,22 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 on every system, as the command line gives them.
-fs::path pathOf(const std::string& utf8) {
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(utf8);
-#endif
-}
-
 std::string nameOf(const fs::path& path) {
-#ifdef _WIN32
-    const std::u8string utf8 = path.filename().u8string();
-    return std::string(utf8.begin(), utf8.end());
-#else
-    return path.filename().string();
-#endif
+    return textOf(path.filename());
 }
 
 std::string lowerAscii(std::string text) {
@@ -42,13 +29,8 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-// A file name as the file system compares it: Windows does not tell capitals from small letters.
 std::string asCompared(const std::string& name) {
-#ifdef _WIN32
-    return lowerAscii(name);
-#else
-    return name;
-#endif
+    return fileNameAsCompared(name);
 }
 
 } // namespace

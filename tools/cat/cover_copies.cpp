@@ -2,33 +2,17 @@
 
 #include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
+#include "tools/cat/file_system.h"
 #include "tools/cat/input.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <process.h>
-#define TAMVELOR_GETPID ::_getpid
-#else
-#include <unistd.h>
-#define TAMVELOR_GETPID ::getpid
-#endif
-
 namespace tamvelor::cat {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Paths are UTF-8 on every system, as the command line gives them.
-fs::path pathOf(const std::string& utf8) {
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(utf8);
-#endif
-}
 
 std::string lowerAscii(std::string text) {
     for (char& c : text)
@@ -121,8 +105,8 @@ void CoverCopies::prepare() {
     }
     unsigned counter = 0;
     for (Picture& picture : m_pictures) {
-        const std::string temporary = *m_coversFolder + "." + picture.name + "." + std::to_string(TAMVELOR_GETPID()) +
-                                      "." + std::to_string(counter++) + ".tmp";
+        const std::string temporary = *m_coversFolder + "." + picture.name + "." + std::to_string(processId()) + "." +
+                                      std::to_string(counter++) + ".tmp";
         picture.temporary = temporary;
         if (!fs::copy_file(pathOf(picture.source), pathOf(temporary), fs::copy_options::overwrite_existing, error) ||
             error)

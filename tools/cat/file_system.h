@@ -12,6 +12,9 @@ namespace tamvelor::cat {
 // Paths are UTF-8 on every system, as the command line gives them.
 std::filesystem::path pathOf(const std::string& utf8);
 std::string textOf(const std::filesystem::path& path);
+// A file name (UTF-8) as the file system compares names: Windows does not tell capitals from
+// small letters, at least in ASCII.
+std::string fileNameAsCompared(const std::string& name);
 
 // The descriptor a path of the program's own descriptors names (/dev/stdin, /dev/fd/N,
 // /proc/self/fd/N) where it is a stream, not a device: opening such a path anew would fail for

@@ -38,6 +38,10 @@ std::string textOf(const std::filesystem::path& path) {
     return path.string();
 }
 
+std::string fileNameAsCompared(const std::string& name) {
+    return name;
+}
+
 int inheritedStream(const std::string& path) {
     const auto descriptor = namedDescriptor(path);
     struct stat info {};

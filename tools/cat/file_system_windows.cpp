@@ -17,6 +17,14 @@ std::string textOf(const std::filesystem::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
+std::string fileNameAsCompared(const std::string& name) {
+    std::string compared = name;
+    for (char& c : compared)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return compared;
+}
+
 int inheritedStream(const std::string& /*path*/) {
     return -1;
 }

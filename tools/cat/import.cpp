@@ -3,6 +3,7 @@
 #include "catalogue/cover_names.h"
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
+#include "catalogue/input_file.h"
 #include "catalogue/large_buffer.h"
 #include "tools/cat/cell_text.h"
 #include "tools/cat/cover_copies.h"
@@ -24,12 +25,6 @@ namespace tamvelor::cat {
 namespace {
 
 constexpr int kFieldCount = kRequiredFields + 1;
-
-#ifdef _WIN32
-constexpr const char* kPathSeparators = "/\\";
-#else
-constexpr const char* kPathSeparators = "/";
-#endif
 
 // The start of a cell, for a message.
 std::string excerpt(std::string_view cell, CellText encoding) {
@@ -333,10 +328,8 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     // Pictures named in a column "Обложка" go to covers/ beside OUT; a relative path starts in
     // the table's folder.
     std::string sourceFolder;
-    if (!source.isStandardInput()) {
-        const std::size_t cut = source.path.find_last_of(kPathSeparators);
-        sourceFolder = cut == std::string::npos ? std::string() : source.path.substr(0, cut + 1);
-    }
+    if (!source.isStandardInput())
+        sourceFolder = folderOf(source.path);
     CoverCopies covers(sourceFolder, file ? std::optional<std::string>(coversFolderOf(*options.output)) : std::nullopt,
                        err);
     RecordBuilder builder(options, name, CellText::Utf8, err, output, writer ? &*writer : nullptr, covers);
