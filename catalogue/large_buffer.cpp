@@ -14,13 +14,6 @@ namespace {
 constexpr std::size_t kOwnPagesFrom = std::size_t{1} << 20;
 constexpr std::size_t kPlainAlignment = 64;
 
-std::size_t roundUp(std::size_t bytes, std::size_t unit) {
-    const std::size_t rounded = (bytes + unit - 1) / unit * unit;
-    if (rounded < bytes)
-        throw std::bad_alloc();
-    return rounded;
-}
-
 } // namespace
 
 LargeBuffer::LargeBuffer(std::size_t bytes) {
@@ -91,7 +84,7 @@ void LargeBuffer::discardFrom(std::size_t bytes) {
     if (m_mapped == 0)
         return;
     constexpr std::size_t kPage = 4096;
-    const std::size_t from = roundUp(bytes, kPage);
+    const std::size_t from = pages::roundUp(bytes, kPage);
     if (from >= m_mapped)
         return;
     pages::discard({m_data, m_mapped}, from);

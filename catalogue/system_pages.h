@@ -5,8 +5,17 @@
 // (system_pages_posix.cpp), VirtualAlloc and VirtualFree on Windows (system_pages_windows.cpp).
 
 #include <cstddef>
+#include <new>
 
 namespace tamvelor::pages {
+
+// `bytes` rounded up to a whole number of `unit`s; std::bad_alloc where that does not fit.
+inline std::size_t roundUp(std::size_t bytes, std::size_t unit) {
+    const std::size_t rounded = (bytes + unit - 1) / unit * unit;
+    if (rounded < bytes)
+        throw std::bad_alloc();
+    return rounded;
+}
 
 struct Mapping {
     char* data = nullptr;

@@ -10,13 +10,6 @@
 namespace tamvelor::pages {
 namespace {
 
-std::size_t roundUp(std::size_t bytes, std::size_t unit) {
-    const std::size_t rounded = (bytes + unit - 1) / unit * unit;
-    if (rounded < bytes)
-        throw std::bad_alloc();
-    return rounded;
-}
-
 #ifdef MADV_HUGEPAGE
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 

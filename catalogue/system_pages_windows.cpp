@@ -12,13 +12,6 @@ namespace {
 constexpr std::size_t kReserveUnit = 64 * 1024;
 constexpr std::size_t kPage = 4096;
 
-std::size_t roundUp(std::size_t bytes, std::size_t unit) {
-    const std::size_t rounded = (bytes + unit - 1) / unit * unit;
-    if (rounded < bytes)
-        throw std::bad_alloc();
-    return rounded;
-}
-
 } // namespace
 
 // Windows gives huge pages only to privileged programs: ordinary pages.
