@@ -84,28 +84,33 @@ TEST(CatDump, EveryByteBecomesOneCharacter) {
         EXPECT_NE(field.find(character), std::string::npos) << character;
 }
 
-// Eight bytes at a time when they are letters and plain ASCII, one at a time otherwise: every
-// byte, at every place among letters, ASCII and escapes, gives the same text as on its own.
+// Eight or thirty-two bytes at a time when they are letters, plain ASCII and the code page's other
+// two-byte characters, one at a time otherwise: every byte, at every place among those and
+// escapes, in texts that end inside a block and on its end, gives the same text as on its own.
 TEST(CatDump, LongStringsWriteEachByteAsItDoesAlone) {
     const auto encoded = [](std::string_view bytes) {
         std::string text(jsonStringBound(bytes.size()), '\0');
         text.resize(static_cast<std::size_t>(writeJsonString(text.data(), bytes) - text.data()));
         return text;
     };
-    const std::string filler = "\xC0\xFF Ab\xEF\xF0\xE0z\x7F\xC1\xDF\xFE 9";
-    for (int byte = 0; byte < 256; ++byte) {
-        for (std::size_t at = 0; at < 24; ++at) {
-            std::string bytes;
-            for (std::size_t i = 0; i < 24; ++i)
-                bytes += filler[(i + static_cast<std::size_t>(byte)) % filler.size()];
-            bytes[at] = static_cast<char>(byte);
-            std::string expected = "\"";
-            for (const char one : bytes) {
-                const std::string alone = encoded(std::string_view(&one, 1));
-                expected += alone.substr(1, alone.size() - 2);
+    const std::string filler = "\xC0\xFF Ab\xEF\xF0\xE0z\x7F\xC1\xDF\xB8\xFE 9\xA8\xAB\xBB\xA0";
+    for (const std::size_t length :
+         {std::size_t{24}, std::size_t{32}, std::size_t{45}, std::size_t{64}, std::size_t{71}}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        for (int byte = 0; byte < 256; ++byte) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string bytes;
+                for (std::size_t i = 0; i < length; ++i)
+                    bytes += filler[(i + static_cast<std::size_t>(byte)) % filler.size()];
+                bytes[at] = static_cast<char>(byte);
+                std::string expected = "\"";
+                for (const char one : bytes) {
+                    const std::string alone = encoded(std::string_view(&one, 1));
+                    expected += alone.substr(1, alone.size() - 2);
+                }
+                expected += '"';
+                ASSERT_EQ(encoded(bytes), expected) << "byte " << byte << " at " << at;
             }
-            expected += '"';
-            ASSERT_EQ(encoded(bytes), expected) << "byte " << byte << " at " << at;
         }
     }
 }

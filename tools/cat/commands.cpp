@@ -409,11 +409,9 @@ char* writeText(char* to, std::string_view text) {
     return to + text.size();
 }
 
-// The JSON line of the record at position `p`.
-void appendDumpLine(OutputText& out, const Catalogue& records, std::uint32_t p, std::int32_t id,
+// The JSON line of the record at position `p`, whose line is `line`.
+void appendDumpLine(OutputText& out, std::string_view line, std::uint32_t p, std::uint32_t record, std::int32_t id,
                     std::vector<std::string_view>& fields) {
-    const std::uint32_t record = records.recordAt(p);
-    const std::string_view line = records.line(record);
     fields.clear();
     splitFields(line, fields);
     // The fields' bytes at their worst, each field's quotes, comma and the slack of its last
@@ -460,12 +458,21 @@ int runDump(const InputSource& source, std::ostream& out) {
     const std::size_t cores = std::min<std::size_t>(coreCount(), 8);
     std::vector<OutputText> texts(cores);
     std::vector<std::vector<std::string_view>> fields(cores);
+    std::vector<std::vector<std::string_view>> lines(cores);
     const auto format = [&](std::size_t part, std::uint32_t first, std::uint32_t last) {
         texts[part].clear();
+        // The stretch's lines are looked up first, each independent of the last, and each line
+        // is fetched a few records ahead of its turn: records come in title order from all over
+        // the file, and fetching them one by one left the cores waiting on memory.
+        std::vector<std::string_view>& own = lines[part];
+        own.resize(last - first);
+        for (std::uint32_t p = first; p < last; ++p)
+            own[p - first] = records.line(records.recordAt(p));
+        constexpr std::uint32_t kAhead = 6;
         for (std::uint32_t p = first; p < last; ++p) {
-            if (p + 2 < last)
-                prefetchLine(records.line(records.recordAt(p + 2)));
-            appendDumpLine(texts[part], records, p, ids[p], fields[part]);
+            if (p + kAhead < last)
+                prefetchLine(own[p + kAhead - first]);
+            appendDumpLine(texts[part], own[p - first], p, records.recordAt(p), ids[p], fields[part]);
         }
     };
     // A failed write ends the output: the rest could not be written either.

@@ -3,6 +3,7 @@
 #include "catalogue/cp1251.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -145,9 +146,123 @@ __attribute__((target("ssse3"))) char* writeBytesSsse3(char* to, const char* fro
     return writeBytes(to, from, end);
 }
 
-bool hasSsse3() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-    return has;
+#define TAMVELOR_JSON_AVX512 1
+// GCC 12's headers leave the unused half of a widened register "uninitialized" and warn of it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Thirty-two bytes at a time where the processor compresses bytes under a mask (AVX-512 VBMI2):
+// every byte whose character takes one or two bytes of UTF-8 (all but a few punctuation marks of
+// the code page) is made a pair, its UTF-8 lead and trail or itself and nothing, and the
+// compression keeps each pair's first byte and a two-byte character's second. The pairs of 0x80
+// to 0xFF come from tables by the byte's low six bits (ё is the catalogue's usual one). A block's
+// bytes past the text's end are masked out of the load, so nothing past it is read and no tail is
+// left over; a block with a byte to escape or a three-byte character goes eight bytes at a time.
+struct PairTables {
+    // By the low six bits of 0x80 to 0xBF, then of 0xC0 to 0xFF; a lead of 0 marks a character of
+    // one or three bytes.
+    alignas(64) std::array<unsigned char, 64> lead80{}, leadC0{}, trail80{}, trailC0{};
+};
+
+PairTables makePairTables() {
+    PairTables tables;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const Encoded& entry = kTable[static_cast<std::size_t>(byte)];
+        if (entry.size != 2)
+            continue;
+        const auto low = static_cast<std::size_t>(byte & 0x3F);
+        (byte < 0xC0 ? tables.lead80 : tables.leadC0)[low] = static_cast<unsigned char>(entry.text[0]);
+        (byte < 0xC0 ? tables.trail80 : tables.trailC0)[low] = static_cast<unsigned char>(entry.text[1]);
+    }
+    return tables;
+}
+
+const PairTables kPairs = makePairTables();
+
+constexpr std::uint64_t kEvenBits = 0x5555555555555555ull;
+constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
+
+#define TAMVELOR_AVX512_TARGET target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")
+
+__attribute__((TAMVELOR_AVX512_TARGET)) __m256i load32(const std::array<unsigned char, 64>& table, std::size_t at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table.data() + at));
+}
+
+// Each of the 32 bytes' entry in a 64-entry table (bit 5 of `index` picks the table's half) for
+// bytes 0x80 to 0xBF, in a second one for 0xC0 to 0xFF.
+__attribute__((TAMVELOR_AVX512_TARGET)) __m256i lookUp(__m256i index, __mmask32 fromC0,
+                                                       const std::array<unsigned char, 64>& low,
+                                                       const std::array<unsigned char, 64>& high) {
+    const __m256i fromLow = _mm256_permutex2var_epi8(load32(low, 0), index, load32(low, 32));
+    const __m256i fromHigh = _mm256_permutex2var_epi8(load32(high, 0), index, load32(high, 32));
+    return _mm256_mask_blend_epi8(fromC0, fromLow, fromHigh);
+}
+
+__attribute__((TAMVELOR_AVX512_TARGET)) char* writeBytesAvx512(char* to, const char* from, const char* end) {
+    const __m256i space = _mm256_set1_epi8(0x20);
+    const __m256i x80 = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i xC0 = _mm256_set1_epi8(static_cast<char>(0xC0));
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    // Byte 2i of the pairs is the first byte of input byte i, byte 2i + 1 its second.
+    alignas(64) static constexpr unsigned char kInterleave[64] = {
+        0,  32, 1,  33, 2,  34, 3,  35, 4,  36, 5,  37, 6,  38, 7,  39, 8,  40, 9,  41, 10, 42,
+        11, 43, 12, 44, 13, 45, 14, 46, 15, 47, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53,
+        22, 54, 23, 55, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63};
+    const __m512i interleave = _mm512_load_si512(kInterleave);
+    while (from < end) {
+        const auto left = static_cast<std::size_t>(end - from);
+        const std::size_t count = left < 32 ? left : 32;
+        const auto valid = static_cast<__mmask32>(_bzhi_u32(~0u, static_cast<unsigned>(count)));
+        const __m256i in = _mm256_maskz_loadu_epi8(valid, from);
+        const __mmask32 high = _mm256_mask_cmpge_epu8_mask(valid, in, x80);
+        // 0x20 to 0x7F, less the two that JSON escapes.
+        const __mmask32 plain = valid & ~high & _mm256_cmpge_epu8_mask(in, space) & ~_mm256_cmpeq_epi8_mask(in, quote) &
+                                ~_mm256_cmpeq_epi8_mask(in, backslash);
+        if (high == 0) {
+            if (plain != valid) {
+                to = writeBytesSsse3(to, from, from + count);
+            } else {
+                _mm256_mask_storeu_epi8(to, valid, in);
+                to += count;
+            }
+            from += count;
+            continue;
+        }
+        const __mmask32 fromC0 = _mm256_cmpge_epu8_mask(in, xC0);
+        const __m256i lead = lookUp(in, fromC0, kPairs.lead80, kPairs.leadC0);
+        const __mmask32 twoBytes = high & _mm256_test_epi8_mask(lead, lead);
+        if ((plain | twoBytes) != valid) {
+            to = writeBytesSsse3(to, from, from + count);
+            from += count;
+            continue;
+        }
+        const __m256i trail = lookUp(in, fromC0, kPairs.trail80, kPairs.trailC0);
+        const __m256i first = _mm256_mask_blend_epi8(twoBytes, in, lead);
+        const __m512i pairs =
+            _mm512_permutexvar_epi8(interleave, _mm512_inserti64x4(_mm512_broadcast_i64x4(first), trail, 1));
+        const __mmask64 keep = _pdep_u64(valid, kEvenBits) | _pdep_u64(twoBytes, kOddBits);
+        const auto written = static_cast<unsigned>(_mm_popcnt_u64(keep));
+        _mm512_mask_storeu_epi8(to, _bzhi_u64(~0ull, written), _mm512_maskz_compress_epi8(keep, pairs));
+        to += written;
+        from += count;
+    }
+    return to;
+}
+
+#pragma GCC diagnostic pop
+
+using BytesWriter = char* (*)(char*, const char*, const char*);
+
+// The widest way this processor has, chosen once.
+BytesWriter bestWriter() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vbmi") &&
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
+        return writeBytesAvx512;
+    if (__builtin_cpu_supports("ssse3"))
+        return writeBytesSsse3;
+    return writeBytes;
 }
 #endif
 
@@ -159,7 +274,8 @@ char* writeJsonString(char* to, std::string_view cp1251) {
     const char* end = from + cp1251.size();
 #ifdef TAMVELOR_JSON_SSSE3
     // Eight bytes in give at most sixteen out, and the bound gives each byte room for six.
-    to = hasSsse3() ? writeBytesSsse3(to, from, end) : writeBytes(to, from, end);
+    static const BytesWriter writer = bestWriter();
+    to = writer(to, from, end);
 #else
     to = writeBytes(to, from, end);
 #endif
