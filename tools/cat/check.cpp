@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -300,6 +301,11 @@ private:
     std::size_t m_used = 0;
 };
 
+// A table of one entry a line: the whole file's come to megabytes, and take pages of their own
+// rather than the heap's fresh small ones (see large_buffer.h); a piece's few thousand come from
+// the heap.
+template <typename T> using LargeVector = std::vector<T, PageAllocator<T>>;
+
 // Short texts kept one after another in blocks that never move, so that keeping a million of
 // them copies none twice.
 class TextStore {
@@ -341,7 +347,7 @@ private:
     TextBlocks& m_pool;
     std::vector<char*> m_blocks;
     std::size_t m_used = 0;
-    std::vector<std::uint64_t> m_refs; // block, offset and size of each text
+    LargeVector<std::uint64_t> m_refs; // block, offset and size of each text
 };
 
 struct PublisherItem {
@@ -461,7 +467,7 @@ public:
         if (fields[StockId].size() > 10 || fields[StockId] != std::to_string(m_stockIds.back()))
             m_stockIdTexts.emplace(r, cutForQuote(fields[StockId]));
         m_titleHashes.push_back(empty || (fields[RusName].empty() && fields[EngName].empty())
-                                    ? 0
+                                    ? kNoTitle
                                     : titleHash(fields[RusName], fields[EngName]));
         m_titles.add(cutForQuote(fields[RusName]));
         m_titles.add(cutForQuote(fields[EngName]));
@@ -487,8 +493,20 @@ public:
             return {static_cast<std::uint32_t>(*records), takeFindings()};
         reportUtf8Lines();
         findSplitRecords();
-        checkStockIdCollisions();
-        checkDuplicateTitles();
+        forgetFragmentTitles();
+        // Sorting the keys of a million lines is most of the end: a second core takes the StockIds
+        // and the title hashes of the top quarter (hashes spread evenly), this one the rest. Where
+        // no thread can be had, all of it runs here.
+        auto onSecondCore = std::async(std::launch::async | std::launch::deferred, [this] {
+            return std::pair(groupsOf(m_stockIds, [](std::int32_t) { return true; }),
+                             groupsOf(m_titleHashes, [](std::uint64_t hash) { return hash >> 62 == 3; }));
+        });
+        Groups titleGroups =
+            groupsOf(m_titleHashes, [](std::uint64_t hash) { return hash != kNoTitle && hash >> 62 != 3; });
+        auto [stockIdGroups, moreTitleGroups] = onSecondCore.get();
+        std::move(moreTitleGroups.begin(), moreTitleGroups.end(), std::back_inserter(titleGroups));
+        checkStockIdCollisions(stockIdGroups);
+        checkDuplicateTitles(titleGroups);
         if (trailingBytes > 0) {
             std::string message = counted(trailingBytes, "байт", "байта", "байт") +
                                   " после последнего перевода строки (LF) не образуют записи и не читаются";
@@ -522,6 +540,8 @@ private:
     }
     std::string_view rusName(std::size_t r) const { return m_titles[2 * r]; }
     std::string_view engName(std::size_t r) const { return m_titles[2 * r + 1]; }
+
+    static constexpr std::uint64_t kNoTitle = 0; // a line's title hash when it has no title to compare
 
     static std::uint64_t titleHash(std::string_view rus, std::string_view eng) {
         const std::uint64_t a = std::hash<std::string_view>{}(rus);
@@ -899,17 +919,18 @@ private:
             fields.front());
     }
 
-    // Lines in groups of an equal key, each group's lines in file order, the groups by their
-    // first line.
-    template <typename Key>
-    static std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Key>& keys, std::optional<Key> none) {
-        std::vector<std::pair<Key, std::uint32_t>> sorted;
+    using Groups = std::vector<std::vector<std::size_t>>;
+
+    // Lines in groups of an equal key, each group's lines in file order. Only the keys `wanted`
+    // takes are looked at, so that cores can share the keys out.
+    template <typename Key, typename Wanted> static Groups groupsOf(const LargeVector<Key>& keys, Wanted wanted) {
+        LargeVector<std::pair<Key, std::uint32_t>> sorted;
         sorted.reserve(keys.size());
         for (std::size_t r = 0; r < keys.size(); ++r)
-            if (keys[r] != none)
+            if (wanted(keys[r]))
                 sorted.emplace_back(keys[r], static_cast<std::uint32_t>(r));
         std::sort(sorted.begin(), sorted.end());
-        std::vector<std::vector<std::size_t>> groups;
+        Groups groups;
         for (std::size_t i = 0; i < sorted.size();) {
             std::size_t j = i + 1;
             while (j < sorted.size() && sorted[j].first == sorted[i].first)
@@ -925,10 +946,11 @@ private:
         return groups;
     }
 
-    void checkStockIdCollisions() {
+    // The lines of each group of equal StockId values.
+    void checkStockIdCollisions(const Groups& groups) {
         // Every line counts among the others; an empty line is told once, as such, and a part of
         // a split record as that.
-        for (const std::vector<std::size_t>& group : groupsOf<std::int32_t>(m_stockIds, std::nullopt)) {
+        for (const std::vector<std::size_t>& group : groups) {
             std::vector<std::size_t> lines;
             for (std::size_t r : group)
                 lines.push_back(r + 1);
@@ -948,11 +970,16 @@ private:
 
     // Two discs with one title look alike in the result list, and a customer cannot tell which
     // to order.
-    void checkDuplicateTitles() {
+    // A part of a split record is told as that, not as a title of its own.
+    void forgetFragmentTitles() {
         for (std::size_t r = 0; r < m_lines; ++r)
             if (m_fragment[r])
-                m_titleHashes[r] = 0;
-        for (const std::vector<std::size_t>& sameHash : groupsOf<std::uint64_t>(m_titleHashes, 0)) {
+                m_titleHashes[r] = kNoTitle;
+    }
+
+    // The lines of each group of equal title hashes.
+    void checkDuplicateTitles(const Groups& sameHashes) {
+        for (const std::vector<std::size_t>& sameHash : sameHashes) {
             // Equal hashes of different titles are told apart here.
             std::map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>> byTitle;
             for (std::size_t r : sameHash)
@@ -980,10 +1007,10 @@ private:
 
     std::size_t m_lines = 0;
     std::vector<bool> m_emptyLine;
-    std::vector<std::uint8_t> m_separators; // up to 255
-    std::vector<std::int32_t> m_stockIds;
+    LargeVector<std::uint8_t> m_separators; // up to 255
+    LargeVector<std::int32_t> m_stockIds;
     std::unordered_map<std::size_t, std::string> m_stockIdTexts; // by line, where not the value's own digits
-    std::vector<std::uint64_t> m_titleHashes;                    // 0: no title to compare
+    LargeVector<std::uint64_t> m_titleHashes;                    // or kNoTitle
     TextStore m_titles; // RusName and EngName of each line, cut to a quote's length
     std::size_t m_linesWithLetters = 0;
     std::vector<std::pair<std::size_t, std::string>> m_utf8Lines; // with a sample of each
@@ -1054,6 +1081,26 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
         }
         return checker;
     };
+    // Joins to `whole` the checked pieces that follow the ones joined so far, as soon as they are
+    // there, on whichever core is free to: each piece's tables are given back while the others
+    // are checked, and the heap hands them out again instead of fresh pages.
+    std::mutex absorbing; // held by the core that joins
+    std::size_t absorbed = 0;
+    const auto absorbReady = [&] {
+        const std::unique_lock turn(absorbing, std::try_to_lock);
+        if (!turn.owns_lock())
+            return; // another core is at it
+        for (;;) {
+            std::unique_ptr<Checker> next;
+            {
+                const std::lock_guard lock(reading);
+                if (absorbed == pieces.size() || !pieces[absorbed])
+                    return;
+                next = std::move(pieces[absorbed++]);
+            }
+            whole.absorb(std::move(*next));
+        }
+    };
     // One core's part: its next piece, until the input ends or another core fails.
     const auto work = [&](PieceBuffer& buffer, std::optional<std::size_t> headPiece) {
         try {
@@ -1071,8 +1118,11 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
                     pieces.emplace_back();
                 }
                 auto checker = check(buffer, piece == 0);
-                const std::lock_guard lock(reading);
-                pieces[piece] = std::move(checker);
+                {
+                    const std::lock_guard lock(reading);
+                    pieces[piece] = std::move(checker);
+                }
+                absorbReady();
             }
         } catch (...) {
             const std::lock_guard lock(reading);
@@ -1103,10 +1153,7 @@ template <typename Read> CheckReport checkPieces(const Lists& lists, Checker& wh
         helper.join();
     if (error)
         std::rethrow_exception(error);
-    for (std::unique_ptr<Checker>& piece : pieces) {
-        whole.absorb(std::move(*piece));
-        piece.reset();
-    }
+    absorbReady();
     return whole.finish(carried.size(), carried.find('\r') != std::string::npos);
 }
 
