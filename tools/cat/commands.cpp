@@ -17,11 +17,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace tamvelor::cat {
@@ -447,48 +452,154 @@ void prefetchLine(std::string_view line) {
 
 } // namespace
 
-int runDump(const InputSource& source, std::ostream& out) {
-    // Every record once in title order, none searched: no search buffers.
-    const Catalogue records = loadInputCatalogue(source, Catalogue::Order::TitleOnly);
-    const std::span<const std::int32_t> ids = records.stockIdsByPosition();
-    // Written by hand rather than through the JSON library: a million records are a gigabyte of
-    // text. The records are formatted a batch at a time, each core a stretch of the batch, and
-    // the stretches written out in order.
-    constexpr std::uint32_t kBatch = 1 << 13;
-    const std::size_t cores = std::min<std::size_t>(coreCount(), 8);
-    std::vector<OutputText> texts(cores);
-    std::vector<std::vector<std::string_view>> fields(cores);
-    std::vector<std::vector<std::string_view>> lines(cores);
-    const auto format = [&](std::size_t part, std::uint32_t first, std::uint32_t last) {
-        texts[part].clear();
-        // The stretch's lines are looked up first, each independent of the last, and each line
-        // is fetched a few records ahead of its turn: records come in title order from all over
-        // the file, and fetching them one by one left the cores waiting on memory.
-        std::vector<std::string_view>& own = lines[part];
-        own.resize(last - first);
+namespace {
+
+// dump's records formatted a chunk at a time on every core and written in order by the calling
+// thread as each chunk is ready, which formats chunks itself while the next to write is not: no
+// core waits for the slowest at the end of a batch, as when each batch was cut in one stretch a
+// core. A core runs at most a few chunks ahead of the writing, whose texts are kept.
+class DumpChunks {
+public:
+    DumpChunks(const Catalogue& records, std::ostream& out)
+        : m_records(records)
+        , m_ids(records.stockIdsByPosition())
+        , m_out(out)
+        , m_chunks((std::size_t{records.recordCount()} + kChunk - 1) / kChunk)
+        , m_cores(m_chunks < 2 ? 1 : std::min<std::size_t>(coreCount(), 8))
+        , m_texts(4 * m_cores)
+        , m_ready(m_texts.size(), false) {}
+
+    void run() {
+        std::vector<std::thread> helpers;
+        try {
+            for (std::size_t k = 1; k < m_cores; ++k)
+                helpers.emplace_back([this] { help(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread formats every chunk.
+        }
+        try {
+            writeInOrder();
+        } catch (...) {
+            stop(std::current_exception());
+        }
+        stop(nullptr);
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    static constexpr std::uint32_t kChunk = 512;
+
+    // Per thread: the chunk's lines and a record's fields.
+    struct Scratch {
+        std::vector<std::string_view> lines;
+        std::vector<std::string_view> fields;
+    };
+
+    void writeInOrder() {
+        Scratch scratch;
+        std::unique_lock lock(m_mutex);
+        while (m_written < m_chunks && !m_stopped) {
+            const std::size_t slot = m_written % m_texts.size();
+            if (m_ready[slot]) {
+                lock.unlock();
+                m_out.write(m_texts[slot].data(), static_cast<std::streamsize>(m_texts[slot].size()));
+                lock.lock();
+                m_ready[slot] = false;
+                ++m_written;
+                // A failed write ends the output: the rest could not be written either.
+                m_stopped = m_stopped || !m_out;
+                m_changed.notify_all();
+            } else if (std::optional<std::size_t> chunk = takeChunk()) {
+                lock.unlock();
+                format(*chunk, scratch);
+                lock.lock();
+            } else {
+                m_changed.wait(lock);
+            }
+        }
+    }
+
+    void help() {
+        try {
+            Scratch scratch;
+            std::unique_lock lock(m_mutex);
+            while (!m_stopped && m_next < m_chunks) {
+                if (std::optional<std::size_t> chunk = takeChunk()) {
+                    lock.unlock();
+                    format(*chunk, scratch);
+                    lock.lock();
+                } else {
+                    m_changed.wait(lock);
+                }
+            }
+        } catch (...) {
+            stop(std::current_exception());
+        }
+    }
+
+    // The next chunk, when its slot's text was written out; the mutex is held.
+    std::optional<std::size_t> takeChunk() {
+        if (m_next == m_chunks || m_next >= m_written + m_texts.size())
+            return std::nullopt;
+        return m_next++;
+    }
+
+    void format(std::size_t chunk, Scratch& scratch) {
+        OutputText& text = m_texts[chunk % m_texts.size()];
+        text.clear();
+        const auto first = static_cast<std::uint32_t>(chunk * kChunk);
+        const std::uint32_t last = std::min(m_records.recordCount(), first + kChunk);
+        // The chunk's lines are looked up first, each independent of the last, and each line is
+        // fetched a few records ahead of its turn: records come in title order from all over the
+        // file, and fetching them one by one left the cores waiting on memory.
+        scratch.lines.resize(last - first);
         for (std::uint32_t p = first; p < last; ++p)
-            own[p - first] = records.line(records.recordAt(p));
+            scratch.lines[p - first] = m_records.line(m_records.recordAt(p));
         constexpr std::uint32_t kAhead = 6;
         for (std::uint32_t p = first; p < last; ++p) {
             if (p + kAhead < last)
-                prefetchLine(own[p + kAhead - first]);
-            appendDumpLine(texts[part], own[p - first], p, records.recordAt(p), ids[p], fields[part]);
+                prefetchLine(scratch.lines[p + kAhead - first]);
+            appendDumpLine(text, scratch.lines[p - first], p, m_records.recordAt(p), m_ids[p], scratch.fields);
         }
-    };
-    // A failed write ends the output: the rest could not be written either.
-    for (std::uint32_t batch = 0; batch < records.recordCount() && out; batch += kBatch) {
-        const std::uint32_t end = std::min<std::uint32_t>(records.recordCount(), batch + kBatch);
-        const std::size_t parts = end - batch < 1024 ? 1 : cores;
-        std::vector<std::thread> helpers;
-        for (std::size_t part = 1; part < parts; ++part)
-            helpers.emplace_back(format, part, static_cast<std::uint32_t>(batch + (end - batch) * part / parts),
-                                 static_cast<std::uint32_t>(batch + (end - batch) * (part + 1) / parts));
-        format(0, batch, static_cast<std::uint32_t>(batch + (end - batch) / parts));
-        for (std::thread& helper : helpers)
-            helper.join();
-        for (std::size_t part = 0; part < parts && out; ++part)
-            out.write(texts[part].data(), static_cast<std::streamsize>(texts[part].size()));
+        const std::lock_guard lock(m_mutex);
+        m_ready[chunk % m_texts.size()] = true;
+        m_changed.notify_all();
     }
+
+    void stop(std::exception_ptr error) {
+        const std::lock_guard lock(m_mutex);
+        if (error && !m_error)
+            m_error = std::move(error);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+    const Catalogue& m_records;
+    const std::span<const std::int32_t> m_ids;
+    std::ostream& m_out;
+    const std::size_t m_chunks;
+    const std::size_t m_cores;
+    std::vector<OutputText> m_texts; // chunk k's in slot k % size
+    std::mutex m_mutex;              // guards what follows
+    std::condition_variable m_changed;
+    std::vector<bool> m_ready;
+    std::size_t m_next = 0;    // the next chunk to format
+    std::size_t m_written = 0; // chunks written out
+    bool m_stopped = false;
+    std::exception_ptr m_error;
+};
+
+} // namespace
+
+int runDump(const InputSource& source, std::ostream& out) {
+    // Every record once in title order, none searched: no search buffers.
+    const Catalogue records = loadInputCatalogue(source, Catalogue::Order::TitleOnly);
+    // Written by hand rather than through the JSON library: a million records are a gigabyte of
+    // text.
+    DumpChunks(records, out).run();
     return kExitOk;
 }
 
