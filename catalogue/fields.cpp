@@ -2,20 +2,59 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace tamvelor {
 namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAMVELOR_FIELDS_AVX2 1
+
+bool hasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+
+// The search of findSeparators 32 positions at a time, where the processor can: a line is a
+// kilobyte or so, most of it a description without a separator. Returns where it stopped; the
+// rest, under 33 bytes, goes sixteen or one at a time.
+__attribute__((target("avx2,bmi"))) std::size_t findSeparatorsAvx2(const char* data, std::size_t size, LineScan& seps) {
+    const __m256i amp = _mm256_set1_epi8('&');
+    std::size_t from = 0;
+    while (seps.breakingSeparators < kSeparatorsPerRecord && from + 33 <= size) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from + 1));
+        const auto pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, amp)) &
+                                                      _mm256_movemask_epi8(_mm256_cmpeq_epi8(next, amp)));
+        if (pairs == 0) {
+            from += 32;
+            continue;
+        }
+        const std::size_t found = from + _tzcnt_u32(pairs);
+        seps.separatorAt[static_cast<std::size_t>(seps.breakingSeparators++)] = found;
+        from = found + 2;
+    }
+    return from;
+}
+#endif
 
 // Where the first twelve separators stand, taken from the left without overlap. The search stops
 // at the twelfth; the CR and NUL fields are left unset.
 LineScan findSeparators(std::string_view record) {
     LineScan seps;
     std::size_t from = 0;
+#ifdef TAMVELOR_FIELDS_AVX2
+    if (hasAvx2())
+        from = findSeparatorsAvx2(record.data(), record.size(), seps);
+#endif
 #ifdef __SSE2__
     // Every record is split at loading and again for the search, so the separators are found
     // sixteen positions at a time: a bit for each '&' that another '&' follows.

@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // The one-pass scan against the plain reading of each fact, with the bytes that matter at every
-// offset around the scan's sixteen-byte steps (a separator whose second '&' is the next step's
-// first, "&&&" and "&&&&" across a step).
+// offset around the sixteen- and thirty-two-byte steps of the scan and of the split's own search
+// (a separator whose second '&' is the next step's first, "&&&" and "&&&&" across a step).
 TEST(ScanLine, AgreesWithTheSplitAtEveryOffset) {
     const std::vector<std::string> marks = {"&&",   "&&&",   "&&&&", "&&&&&", "\r", "\r&&", std::string("\0&&", 3),
                                             "\xE0", "&\x98&"};
     for (const std::string& mark : marks) {
-        for (std::size_t at = 0; at < 40; ++at) {
-            for (const std::string& base : {std::string(48, 'x'), pieces(13) + std::string(20, 'y')}) {
+        for (std::size_t at = 0; at < 72; ++at) {
+            for (const std::string& base : {std::string(96, 'x'), pieces(13) + std::string(60, 'y')}) {
                 std::string record = base;
                 record.insert(std::min(at, record.size()), mark);
                 record.insert(std::min(at + 19, record.size()), mark);
