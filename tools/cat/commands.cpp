@@ -89,6 +89,11 @@ struct Found {
     std::string_view stockId; // as written
 };
 
+// Tables of one entry a record, or a found record: a million of them come to megabytes, which take
+// pages of their own rather than the heap's fresh small ones (see large_buffer.h).
+template <typename T> using LargeVector = std::vector<T, PageAllocator<T>>;
+using FoundList = LargeVector<Found>;
+
 // A title's first sixteen bytes as two numbers that order as the bytes do (a title holds no
 // NUL, so the zeros after a short one order it first, as a shorter title is): most titles are
 // told apart by them without a look at their bytes.
@@ -132,20 +137,19 @@ bool standsBefore(std::string_view title, std::uint32_t record, TitleKey key, st
 // before found record k when its title is less, or equal and earlier in the file, so counting
 // for every record the first found record it stands before gives each found record its place
 // without ordering the rest.
-std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule,
-                              std::vector<std::uint32_t>* positions) {
-    std::vector<Found> found;
+FoundList searchOnce(const Catalogue& catalogue, const FilterRule& rule, LargeVector<std::uint32_t>* positions) {
+    FoundList found;
     if (rule.passesNone())
         return found;
     const std::uint32_t count = catalogue.recordCount();
-    std::vector<std::string_view> titles(positions ? count : 0);
+    LargeVector<std::string_view> titles(positions ? count : 0);
     const std::size_t partCount = count < 4096 ? 1 : std::min<std::size_t>(coreCount(), count);
-    std::vector<std::vector<Found>> parts(partCount);
+    std::vector<FoundList> parts(partCount);
     std::vector<std::uint32_t> unused;
     runParts(
         partCount,
         [&](std::size_t part, std::vector<std::uint32_t>&) {
-            std::vector<Found>& own = parts[part];
+            FoundList& own = parts[part];
             std::string_view fields[Creator + 1];
             const auto first = static_cast<std::uint32_t>(count * part / partCount);
             const auto last = static_cast<std::uint32_t>(count * (part + 1) / partCount);
@@ -166,7 +170,7 @@ std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule
             }
         },
         unused);
-    for (std::vector<Found>& part : parts)
+    for (FoundList& part : parts)
         found.insert(found.end(), part.begin(), part.end());
     // Many found: the title order of all records, sorted by their keys on every core, gives each
     // its position at once and the found their order; reading it is cheaper than a search among
@@ -184,7 +188,7 @@ std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule
             TitleKey key;
             std::uint32_t record;
         };
-        std::vector<Ranked> order(count, Ranked{TitleKey(std::string_view()), 0});
+        LargeVector<Ranked> order(count, Ranked{TitleKey(std::string_view()), 0});
         const auto less = [&](const Ranked& a, const Ranked& b) {
             return standsBefore(titles[a.record], a.record, a.key, titles[b.record], b.record, b.key);
         };
@@ -210,10 +214,10 @@ std::vector<Found> searchOnce(const Catalogue& catalogue, const FilterRule& rule
                                        static_cast<std::ptrdiff_t>(count * std::min(parts, part + 2 * width) / parts),
                                    less);
         constexpr auto kNotFound = std::numeric_limits<std::uint32_t>::max();
-        std::vector<std::uint32_t> foundAs(count, kNotFound);
+        LargeVector<std::uint32_t> foundAs(count, kNotFound);
         for (std::size_t k = 0; k < found.size(); ++k)
             foundAs[found[k].record] = static_cast<std::uint32_t>(k);
-        std::vector<Found> ordered;
+        FoundList ordered;
         ordered.reserve(found.size());
         positions->clear();
         positions->reserve(found.size());
@@ -616,8 +620,8 @@ int runSearch(const SearchOptions& options, const InputSource& source, std::ostr
     query.startupPreset = options.preset;
 
     const FilterRule rule(query, makeGenreKeys(genres));
-    std::vector<std::uint32_t> positions;
-    const std::vector<Found> results = searchOnce(catalogue, rule, options.json ? &positions : nullptr);
+    LargeVector<std::uint32_t> positions;
+    const FoundList results = searchOnce(catalogue, rule, options.json ? &positions : nullptr);
     // Written in large pieces: a search may find a million discs.
     constexpr std::size_t kFlushAt = 1 << 20;
     std::string buffer;
