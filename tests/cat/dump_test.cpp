@@ -4,6 +4,8 @@
 #include "tools/cat/commands.h"
 #include "tools/cat/json_text.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,43 @@ TEST(CatDump, WritesEveryFieldOfEveryRecordInTitleOrder) {
         EXPECT_EQ(object["record"], expected[i].record);
         EXPECT_EQ(object["id"], expected[i].id);
         EXPECT_EQ(object["fields"].get<std::vector<std::string>>(), expected[i].fields);
+    }
+}
+
+// A catalogue of thousands of records is formatted in chunks on every core and written in order:
+// every record once, at its position, in title order (equal titles in file order), with its own
+// fields.
+TEST(CatDump, ManyRecordsComeOutOnceEachInTitleOrder) {
+    constexpr std::size_t kRecords = 5000;
+    std::string bytes;
+    for (std::size_t r = 0; r < kRecords; ++r) {
+        // Titles out of file order, some of them shared: (r * 7919) % 1000 as four digits.
+        char title[8];
+        std::snprintf(title, sizeof title, "T%04zu", r * 7919 % 1000);
+        bytes += test::recordLine(
+            {"0", std::to_string(r), title, "", "", "", "d" + std::to_string(r), "", "", "", "", "", ""});
+    }
+    test::TempDir dir;
+    const auto run = test::runCat({"dump", dir.write("many.txt", bytes).string()});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const auto lines = run.outLines();
+    ASSERT_EQ(lines.size(), kRecords);
+    std::vector<bool> seen(kRecords, false);
+    std::pair<std::string, std::uint32_t> last;
+    for (std::size_t p = 0; p < lines.size(); ++p) {
+        SCOPED_TRACE(lines[p]);
+        const Json object = Json::parse(lines[p]);
+        const auto record = object["record"].get<std::uint32_t>();
+        ASSERT_EQ(object["position"], p);
+        ASSERT_LT(record, kRecords);
+        EXPECT_FALSE(seen[record]);
+        seen[record] = true;
+        EXPECT_EQ(object["id"], record);
+        EXPECT_EQ(object["fields"][6], "d" + std::to_string(record));
+        const std::pair<std::string, std::uint32_t> key{object["fields"][2].get<std::string>(), record};
+        if (p > 0)
+            EXPECT_LT(last, key);
+        last = key;
     }
 }
 
