@@ -125,32 +125,56 @@ TEST(CatDump, EveryByteBecomesOneCharacter) {
 
 // Eight or thirty-two bytes at a time when they are letters, plain ASCII and the code page's other
 // two-byte characters, one at a time otherwise: every byte, at every place among those and
-// escapes, in texts that end inside a block and on its end, gives the same text as on its own.
+// escapes, in texts that end inside a block and on its end, gives the same text as on its own,
+// by each way the processor can run.
 TEST(CatDump, LongStringsWriteEachByteAsItDoesAlone) {
-    const auto encoded = [](std::string_view bytes) {
-        std::string text(jsonStringBound(bytes.size()), '\0');
-        text.resize(static_cast<std::size_t>(writeJsonString(text.data(), bytes) - text.data()));
-        return text;
-    };
-    const std::string filler = "\xC0\xFF Ab\xEF\xF0\xE0z\x7F\xC1\xDF\xB8\xFE 9\xA8\xAB\xBB\xA0";
-    for (const std::size_t length :
-         {std::size_t{24}, std::size_t{32}, std::size_t{45}, std::size_t{64}, std::size_t{71}}) {
-        SCOPED_TRACE("length " + std::to_string(length));
-        for (int byte = 0; byte < 256; ++byte) {
-            for (std::size_t at = 0; at < length; ++at) {
-                std::string bytes;
-                for (std::size_t i = 0; i < length; ++i)
-                    bytes += filler[(i + static_cast<std::size_t>(byte)) % filler.size()];
-                bytes[at] = static_cast<char>(byte);
-                std::string expected = "\"";
-                for (const char one : bytes) {
-                    const std::string alone = encoded(std::string_view(&one, 1));
-                    expected += alone.substr(1, alone.size() - 2);
+    for (const std::string_view way : jsonStringWays()) {
+        SCOPED_TRACE(std::string(way));
+        const auto encoded = [way](std::string_view bytes) {
+            std::string text(jsonStringBound(bytes.size()), '\0');
+            text.resize(static_cast<std::size_t>(writeJsonStringBy(way, text.data(), bytes) - text.data()));
+            return text;
+        };
+        const std::string filler = "\xC0\xFF Ab\xEF\xF0\xE0z\x7F\xC1\xDF\xB8\xFE 9\xA8\xAB\xBB\xA0";
+        for (const std::size_t length :
+             {std::size_t{24}, std::size_t{32}, std::size_t{45}, std::size_t{64}, std::size_t{71}}) {
+            SCOPED_TRACE("length " + std::to_string(length));
+            for (int byte = 0; byte < 256; ++byte) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::string bytes;
+                    for (std::size_t i = 0; i < length; ++i)
+                        bytes += filler[(i + static_cast<std::size_t>(byte)) % filler.size()];
+                    bytes[at] = static_cast<char>(byte);
+                    std::string expected = "\"";
+                    for (const char one : bytes) {
+                        const std::string alone = encoded(std::string_view(&one, 1));
+                        expected += alone.substr(1, alone.size() - 2);
+                    }
+                    expected += '"';
+                    ASSERT_EQ(encoded(bytes), expected) << "byte " << byte << " at " << at;
                 }
-                expected += '"';
-                ASSERT_EQ(encoded(bytes), expected) << "byte " << byte << " at " << at;
             }
         }
+    }
+}
+
+// Each way the processor can run writes every byte as the byte-by-byte way does.
+TEST(CatDump, EveryWayWritesEachByteAsTheTableDoes) {
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    const auto encoded = [](std::string_view way, std::string_view bytes) {
+        std::string text(jsonStringBound(bytes.size()), '\0');
+        text.resize(static_cast<std::size_t>(writeJsonStringBy(way, text.data(), bytes) - text.data()));
+        return text;
+    };
+    const std::vector<std::string_view> ways = jsonStringWays();
+    ASSERT_EQ(ways.back(), "bytes");
+    for (const std::string_view way : ways) {
+        SCOPED_TRACE(std::string(way));
+        for (std::size_t from = 0; from < everyByte.size(); from += 7)
+            EXPECT_EQ(encoded(way, std::string_view(everyByte).substr(from, 70)),
+                      encoded("bytes", std::string_view(everyByte).substr(from, 70)));
     }
 }
 

@@ -252,35 +252,62 @@ __attribute__((TAMVELOR_AVX512_TARGET)) char* writeBytesAvx512(char* to, const c
 
 #pragma GCC diagnostic pop
 
+#endif
+
 using BytesWriter = char* (*)(char*, const char*, const char*);
 
-// The widest way this processor has, chosen once.
-BytesWriter bestWriter() {
+struct Way {
+    std::string_view name;
+    BytesWriter write;
+};
+
+// The ways this processor can run, the widest first.
+std::vector<Way> waysHere() {
+    std::vector<Way> ways;
+#ifdef TAMVELOR_JSON_SSSE3
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vbmi") &&
         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
-        return writeBytesAvx512;
+        ways.push_back({"avx512", writeBytesAvx512});
     if (__builtin_cpu_supports("ssse3"))
-        return writeBytesSsse3;
-    return writeBytes;
-}
+        ways.push_back({"ssse3", writeBytesSsse3});
 #endif
+    ways.push_back({"bytes", writeBytes});
+    return ways;
+}
+
+const std::vector<Way>& ways() {
+    static const std::vector<Way> here = waysHere();
+    return here;
+}
+
+char* writeQuoted(BytesWriter write, char* to, std::string_view cp1251) {
+    *to++ = '"';
+    to = write(to, cp1251.data(), cp1251.data() + cp1251.size());
+    *to++ = '"';
+    return to;
+}
 
 } // namespace
 
 char* writeJsonString(char* to, std::string_view cp1251) {
-    *to++ = '"';
-    const char* from = cp1251.data();
-    const char* end = from + cp1251.size();
-#ifdef TAMVELOR_JSON_SSSE3
     // Eight bytes in give at most sixteen out, and the bound gives each byte room for six.
-    static const BytesWriter writer = bestWriter();
-    to = writer(to, from, end);
-#else
-    to = writeBytes(to, from, end);
-#endif
-    *to++ = '"';
-    return to;
+    static const BytesWriter widest = ways().front().write;
+    return writeQuoted(widest, to, cp1251);
+}
+
+std::vector<std::string_view> jsonStringWays() {
+    std::vector<std::string_view> names;
+    for (const Way& way : ways())
+        names.push_back(way.name);
+    return names;
+}
+
+char* writeJsonStringBy(std::string_view way, char* to, std::string_view cp1251) {
+    for (const Way& each : ways())
+        if (each.name == way)
+            return writeQuoted(each.write, to, cp1251);
+    return writeJsonString(to, cp1251);
 }
 
 void appendJsonString(std::string& out, std::string_view cp1251) {

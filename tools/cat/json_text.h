@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamvelor::cat {
 
@@ -21,5 +22,11 @@ constexpr std::size_t jsonStringBound(std::size_t bytes) {
 
 // The same string written at `to`, which has room for jsonStringBound() bytes; returns its end.
 char* writeJsonString(char* to, std::string_view cp1251);
+
+// The ways of writing such a string that this processor can run, the one writeJsonString takes
+// first: wider ones where the processor has them, and byte by byte. All give the same text.
+std::vector<std::string_view> jsonStringWays();
+// writeJsonString by the way named.
+char* writeJsonStringBy(std::string_view way, char* to, std::string_view cp1251);
 
 } // namespace tamvelor::cat
