@@ -130,6 +130,41 @@ bool standsBefore(std::string_view title, std::uint32_t record, TitleKey key, st
     return record < otherRecord;
 }
 
+// Entries in order of title key and record, put in title order: each run of a shared key whose
+// titles reach past the key is ordered by the rest of its titles, equal rests keeping their
+// record order, as standsBefore orders them. The titles lie all over the file: each tied one is
+// fetched some entries ahead of its turn.
+template <typename Ranked> void orderSharedKeys(std::span<Ranked> order, const LargeVector<std::string_view>& titles) {
+    const std::size_t size = order.size();
+    const auto sameKey = [&](std::size_t i, std::size_t j) {
+        return order[i].key == order[j].key;
+    };
+    const auto rest = [&](const Ranked& entry) {
+        const std::string_view title = titles[entry.record];
+        return title.substr(std::min<std::size_t>(16, title.size()));
+    };
+    constexpr std::size_t kAhead = 32;
+    std::size_t asked = 0;
+    for (std::size_t i = 0; i < size;) {
+        std::size_t j = i + 1;
+        while (j < size && sameKey(i, j))
+            ++j;
+        for (const std::size_t end = std::min(size, j + kAhead); asked < end; ++asked) {
+#if defined(__GNUC__)
+            const bool tied =
+                (asked > 0 && sameKey(asked - 1, asked)) || (asked + 1 < size && sameKey(asked, asked + 1));
+            if (tied)
+                __builtin_prefetch(titles[order[asked].record].data());
+#endif
+        }
+        if (j - i > 1 && (order[i].key.low & 0xFF) != 0)
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(i),
+                             order.begin() + static_cast<std::ptrdiff_t>(j),
+                             [&](const Ranked& a, const Ranked& b) { return titleLess(rest(a), rest(b)); });
+        i = j;
+    }
+}
+
 // The one search of the command line: every record read once against the rule, on every core,
 // split once for the rule and for what the output shows. The records found come in title
 // order, equal titles in file order. With `positions`, each found record's position in the
@@ -189,8 +224,10 @@ FoundList searchOnce(const Catalogue& catalogue, const FilterRule& rule, LargeVe
             std::uint32_t record;
         };
         LargeVector<Ranked> order(count, Ranked{TitleKey(std::string_view()), 0});
-        const auto less = [&](const Ranked& a, const Ranked& b) {
-            return standsBefore(titles[a.record], a.record, a.key, titles[b.record], b.record, b.key);
+        // By key and record first, which reads no title: the titles that share their key are put
+        // in order afterwards, each read once instead of at every comparison.
+        const auto less = [](const Ranked& a, const Ranked& b) {
+            return a.key != b.key ? a.key < b.key : a.record < b.record;
         };
         const std::size_t parts = count < 4096 ? 1 : std::clamp<std::size_t>(coreCount(), 1, 8);
         std::vector<std::thread> helpers;
@@ -213,6 +250,7 @@ FoundList searchOnce(const Catalogue& catalogue, const FilterRule& rule, LargeVe
                                    order.begin() +
                                        static_cast<std::ptrdiff_t>(count * std::min(parts, part + 2 * width) / parts),
                                    less);
+        orderSharedKeys(std::span<Ranked>(order.data(), order.size()), titles);
         constexpr auto kNotFound = std::numeric_limits<std::uint32_t>::max();
         LargeVector<std::uint32_t> foundAs(count, kNotFound);
         for (std::size_t k = 0; k < found.size(); ++k)
