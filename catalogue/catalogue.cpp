@@ -683,24 +683,10 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
         [&](std::size_t part, std::vector<std::uint32_t>&) {
             std::vector<std::pair<std::string_view, TitleEntry>> run;
             const std::size_t last = bounds[part + 1];
-            // The titles of tied entries lie all over the file: each is asked for some entries
-            // ahead of its turn, so that many are fetched at once rather than one after another.
-            constexpr std::size_t kAhead = 32;
-            std::size_t asked = bounds[part];
-            const auto askUpTo = [&](std::size_t end) {
-                for (end = std::min(end, last); asked < end; ++asked) {
-                    const bool tied = (asked > bounds[part] && sameKey(asked - 1, asked)) ||
-                                      (asked + 1 < last && sameKey(asked, asked + 1));
-                    const TitleEntry& entry = entries[asked];
-                    if (tied && entry.titleOffset != TitleEntry::kNoOffset)
-                        prefetch(m_bytes.data() + m_lineStart[entry.record] + entry.titleOffset);
-                }
-            };
             for (std::size_t i = bounds[part]; i < last;) {
                 std::size_t j = i + 1;
                 while (j < last && sameKey(i, j))
                     ++j;
-                askUpTo(j + kAhead);
                 if (j - i > 1 && (entries[i].low & 0xFF) != 0) {
                     run.clear();
                     for (std::size_t k = i; k < j; ++k) {
