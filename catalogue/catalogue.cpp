@@ -70,27 +70,18 @@ constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 constexpr std::uint64_t kParallelBytes = std::uint64_t{1} << 20;
 
 // Titles hold no NUL byte, so padding a short title with zeros keeps it before every longer
-// title it begins; sixteen bytes read as two big-endian numbers order as the bytes do.
-void titleKey(std::string_view title, std::uint64_t& high, std::uint64_t& low) {
-    unsigned char bytes[16] = {};
-    if (!title.empty())
-        std::memcpy(bytes, title.data(), std::min<std::size_t>(title.size(), 16));
-    high = 0;
-    low = 0;
-    for (int i = 0; i < 8; ++i) {
-        high = (high << 8) | bytes[i];
-        low = (low << 8) | bytes[8 + i];
-    }
-}
+// title it begins; the first bytes read as big-endian numbers order as the bytes do.
+constexpr std::size_t kTitleKeyBytes = 24;
 
-// A title's end from where it starts: the next separator, CR or NUL, or the line's end. The
-// title is the third field, so the separator that ends it is always one of the twelve that break
-// fields; and it starts after a break, so the first "&&" from its start is one the split found.
-std::string_view titleFrom(const char* start, const char* lineEnd) {
-    const char* at = start;
-    while (at < lineEnd && *at != '\r' && *at != '\0' && !(*at == '&' && at + 1 < lineEnd && at[1] == '&'))
-        ++at;
-    return {start, static_cast<std::size_t>(at - start)};
+void titleKey(std::string_view title, std::uint64_t (&key)[3]) {
+    unsigned char bytes[kTitleKeyBytes] = {};
+    if (!title.empty())
+        std::memcpy(bytes, title.data(), std::min(title.size(), kTitleKeyBytes));
+    for (int word = 0; word < 3; ++word) {
+        key[word] = 0;
+        for (int i = 0; i < 8; ++i)
+            key[word] = (key[word] << 8) | bytes[8 * word + i];
+    }
 }
 
 void prefetch(const void* address) {
@@ -103,22 +94,25 @@ void prefetch(const void* address) {
 
 } // namespace
 
-// One entry of the title sort: the title's first sixteen bytes, the record, and where in its
-// line the title starts (kNoOffset past 4 GiB), so that titles sharing all sixteen are decided
-// without splitting their lines again.
+// One entry of the title sort: the title's first 24 bytes, the record and its StockId's value.
+// Titles that share all 24 bytes are decided by their lines, read again from anywhere in the
+// file: sixteen bytes left a fifth of a generated million titles tied, 24 leave about one in a
+// hundred.
 struct Catalogue::TitleEntry {
-    std::uint64_t high;
-    std::uint64_t low;
+    std::uint64_t key[3];
     std::uint32_t record;
-    std::uint32_t titleOffset;
+    std::int32_t stockId;
 
-    static constexpr std::uint32_t kNoOffset = 0xFFFFFFFFu;
-
+    bool sameKey(const TitleEntry& other) const {
+        return key[0] == other.key[0] && key[1] == other.key[1] && key[2] == other.key[2];
+    }
+    // Whether the key holds no zero of padding: the title may go on past it.
+    bool keyFull() const { return (key[2] & 0xFF) != 0; }
     bool operator<(const TitleEntry& other) const {
-        if (high != other.high)
-            return high < other.high;
-        if (low != other.low)
-            return low < other.low;
+        for (int word = 0; word < 3; ++word) {
+            if (key[word] != other.key[word])
+                return key[word] < other.key[word];
+        }
         return record < other.record;
     }
 };
@@ -159,7 +153,6 @@ public:
     bool overflowed() const { return m_overflow.load(); }
 
     LargeArray<TitleEntry> entries;
-    LargeArray<std::int32_t> stockIds;
 
     // What the pieces before one hold.
     struct Totals {
@@ -369,7 +362,6 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
         PackedText* targets[3] = {};
         if (m_titles) {
             entries.commit(first, last);
-            stockIds.commit(first, last);
         }
         if (m_search) {
             SearchedText& searched = *c.m_searched;
@@ -406,13 +398,9 @@ void Catalogue::Loader::processPiece(std::size_t piece, std::vector<Line>& lines
             if (!m_titles)
                 continue;
             TitleEntry& entry = entries[record];
-            titleKey(line.title, entry.high, entry.low);
+            titleKey(line.title, entry.key);
             entry.record = static_cast<std::uint32_t>(record);
-            const std::uint64_t titleOffset =
-                line.title.empty() ? 0 : static_cast<std::uint64_t>(line.title.data() - bytes) - line.start;
-            entry.titleOffset =
-                titleOffset < TitleEntry::kNoOffset ? static_cast<std::uint32_t>(titleOffset) : TitleEntry::kNoOffset;
-            stockIds[record] = stockIdValue(line.stockId);
+            entry.stockId = stockIdValue(line.stockId);
             if (!m_search)
                 continue;
             pack(*targets[0], at[0], &line.vendor, 1);
@@ -455,7 +443,6 @@ bool Catalogue::Loader::run() {
     }
     if (m_titles) {
         entries = LargeArray<TitleEntry>::reserve(bound);
-        stockIds = LargeArray<std::int32_t>::reserve(bound);
     }
 
     // Offsets written from several threads at once must stay below 4 GiB, where the tables
@@ -559,8 +546,7 @@ void Catalogue::finish(Loader& loader, const InputFile* file, std::uint64_t size
         }
     }
     loader.entries.shrink(records);
-    loader.stockIds.shrink(records);
-    sortTitles(loader.entries, loader.stockIds);
+    sortTitles(loader.entries);
     if (order == Order::Title)
         findSearchedStarts(loader);
 }
@@ -636,7 +622,53 @@ std::string_view Catalogue::field(std::uint32_t record, int index) const {
     return record < recordCount() ? fieldOf(line(record), index) : std::string_view{};
 }
 
-void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds) {
+// Orders the runs of entries in [first, last) whose titles share all the bytes of their key,
+// none of them a zero of padding, by the rest of their bytes. Their lines lie all over the file:
+// the titles are found first, each line's offsets and then its title asked of the memory a few
+// entries ahead, so that the misses overlap rather than follow one another.
+void Catalogue::orderTiedTitles(LargeArray<TitleEntry>& entries, std::size_t first, std::size_t last) const {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::vector<std::size_t> tied;
+    for (std::size_t i = first; i < last;) {
+        std::size_t j = i + 1;
+        while (j < last && entries[i].sameKey(entries[j]))
+            ++j;
+        if (j - i > 1 && entries[i].keyFull()) {
+            runs.emplace_back(i, j);
+            for (std::size_t k = i; k < j; ++k)
+                tied.push_back(k);
+        }
+        i = j;
+    }
+
+    constexpr std::size_t kOffsetsAhead = 32;
+    constexpr std::size_t kLinesAhead = 16;
+    std::vector<std::string_view> rests(tied.size());
+    for (std::size_t t = 0; t < tied.size(); ++t) {
+        if (t + kOffsetsAhead < tied.size())
+            prefetch(m_lineStart.lowWordAddress(entries[tied[t + kOffsetsAhead]].record));
+        if (t + kLinesAhead < tied.size()) {
+            const char* ahead = m_bytes.data() + m_lineStart[entries[tied[t + kLinesAhead]].record];
+            prefetch(ahead);
+            prefetch(ahead + 64);
+        }
+        rests[t] = fieldOf(line(entries[tied[t]].record), RusName).substr(kTitleKeyBytes);
+    }
+
+    std::vector<std::pair<std::string_view, TitleEntry>> run;
+    std::size_t t = 0;
+    for (const auto& [i, j] : runs) {
+        run.clear();
+        for (std::size_t k = i; k < j; ++k)
+            run.emplace_back(rests[t++], entries[k]);
+        std::stable_sort(run.begin(), run.end(),
+                         [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+        for (std::size_t k = i; k < j; ++k)
+            entries[k] = run[k - i].second;
+    }
+}
+
+void Catalogue::sortTitles(LargeArray<TitleEntry>& entries) {
     const std::uint32_t count = recordCount();
     // On several cores: the entries are split around a sampled middle entry, then each side is
     // sorted on its own core. Equal titles keep their file order: the record decides last.
@@ -663,17 +695,14 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
         std::sort(entries.begin(), entries.end());
     }
 
-    // Titles that share all sixteen bytes of their key, none of them a zero of padding, are
+    // Titles that share all the bytes of their key, none of them a zero of padding, are
     // decided by the rest of their bytes. A run of such titles lies in one part of the work.
-    const auto sameKey = [&](std::size_t i, std::size_t j) {
-        return entries[i].high == entries[j].high && entries[i].low == entries[j].low;
-    };
     const std::size_t parts = count < 65536 ? 1 : cores;
     std::vector<std::size_t> bounds(parts + 1, count);
     bounds[0] = 0;
     for (std::size_t k = 1; k < parts; ++k) {
         std::size_t at = std::max<std::size_t>(bounds[k - 1], std::uint64_t{count} * k / parts);
-        while (at > 0 && at < count && sameKey(at - 1, at))
+        while (at > 0 && at < count && entries[at - 1].sameKey(entries[at]))
             ++at;
         bounds[k] = at;
     }
@@ -681,41 +710,24 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
     runParts(
         parts,
         [&](std::size_t part, std::vector<std::uint32_t>&) {
-            std::vector<std::pair<std::string_view, TitleEntry>> run;
-            const std::size_t last = bounds[part + 1];
-            for (std::size_t i = bounds[part]; i < last;) {
-                std::size_t j = i + 1;
-                while (j < last && sameKey(i, j))
-                    ++j;
-                if (j - i > 1 && (entries[i].low & 0xFF) != 0) {
-                    run.clear();
-                    for (std::size_t k = i; k < j; ++k) {
-                        const TitleEntry& entry = entries[k];
-                        const std::string_view whole = line(entry.record);
-                        const std::string_view title =
-                            entry.titleOffset == TitleEntry::kNoOffset
-                                ? fieldOf(whole, RusName)
-                                : titleFrom(whole.data() + entry.titleOffset, whole.data() + whole.size());
-                        run.emplace_back(title.substr(16), entry);
-                    }
-                    std::stable_sort(run.begin(), run.end(),
-                                     [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
-                    for (std::size_t k = i; k < j; ++k)
-                        entries[k] = run[k - i].second;
-                }
-                i = j;
-            }
+            orderTiedTitles(entries, bounds[part], bounds[part + 1]);
         },
         unused);
 
-    // The order's three tables take the room of the entries, which hold six times what they
-    // need: no new memory beside the sorted entries while a million records are ordered. The
-    // title order first, on one thread: entry p is read before its word, at a fourth of its
-    // place, is written, and no later entry is touched by the writes.
+    // The order's three tables take the room of the entries, 12 bytes a record against 32: no
+    // new memory beside the sorted entries while a million records are ordered. First, from the
+    // last entry back, each entry's record and identifier go to the last quarter of the room:
+    // pair p lands in entry 3N/4 + p/4 or later, read already. Then the pairs, which nothing
+    // overwrites, give the three tables in the first 12 bytes a record.
+    static_assert(sizeof(TitleEntry) == 32, "the three tables and the pairs fit in the entries' room");
     std::uint32_t* const words = reinterpret_cast<std::uint32_t*>(entries.data());
-    for (std::size_t p = 0; p < count; ++p) {
-        const std::uint32_t record = entries[p].record;
-        words[p] = record;
+    std::uint32_t* const pairs = words + 6 * std::size_t{count};
+    for (std::size_t p = count; p-- > 0;) {
+        const TitleEntry& entry = entries[p];
+        const std::uint32_t record = entry.record;
+        const auto stockId = static_cast<std::uint32_t>(entry.stockId);
+        pairs[2 * p] = record;
+        pairs[2 * p + 1] = stockId;
     }
     std::uint32_t* const idsByPosition = words + count;
     std::uint32_t* const positions = words + 2 * std::size_t{count};
@@ -725,17 +737,15 @@ void Catalogue::sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int3
             constexpr std::size_t kAhead = 16;
             const std::size_t last = std::uint64_t{count} * (part + 1) / parts;
             for (std::size_t p = std::uint64_t{count} * part / parts; p < last; ++p) {
-                if (p + kAhead < last) {
-                    prefetch(&stockIds[words[p + kAhead]]);
-                    prefetch(&positions[words[p + kAhead]]);
-                }
-                const std::uint32_t record = words[p];
-                idsByPosition[p] = static_cast<std::uint32_t>(stockIds[record]);
+                if (p + kAhead < last)
+                    prefetch(&positions[pairs[2 * (p + kAhead)]]);
+                const std::uint32_t record = pairs[2 * p];
+                words[p] = record;
+                idsByPosition[p] = pairs[2 * p + 1];
                 positions[record] = static_cast<std::uint32_t>(p);
             }
         },
         unused);
-    stockIds = LargeArray<std::int32_t>();
     m_order = std::move(entries).into<std::uint32_t>();
     m_order.shrink(3 * std::size_t{count});
 }

@@ -124,7 +124,8 @@ private:
     void build(const InputFile* file, std::uint64_t size, std::size_t pieceBytes, Order order, Progress& bar,
                const std::string& path, bool oneThread = false);
     void finish(Loader& loader, const InputFile* file, std::uint64_t size, Order order, const std::string& path);
-    void sortTitles(LargeArray<TitleEntry>& entries, LargeArray<std::int32_t>& stockIds);
+    void sortTitles(LargeArray<TitleEntry>& entries);
+    void orderTiedTitles(LargeArray<TitleEntry>& entries, std::size_t first, std::size_t last) const;
     void findSearchedStarts(const Loader& loader);
 
     LargeArray<char> m_bytes;

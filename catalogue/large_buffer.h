@@ -156,6 +156,8 @@ public:
     // Sets an offset below 4 GiB; the indexes may be set in any order, from several threads.
     void setLow(std::size_t index, std::uint32_t offset) { m_low[index] = offset; }
     std::uint64_t operator[](std::size_t index) const { return m_highStarts.empty() ? m_low[index] : withHigh(index); }
+    // Where the low word of an offset is kept, for asking the memory for it ahead of its turn.
+    const void* lowWordAddress(std::size_t index) const { return m_low.data() + index; }
 
     void commit(std::size_t first, std::size_t last) { m_low.commit(first, last); }
     // Keeps the first `count` offsets and gives the rest of the room back.

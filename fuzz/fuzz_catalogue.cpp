@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(catalogue.fields(catalogue.recordCount()).empty());
 
     std::string text;
+    std::string want;
     std::vector<std::string_view> expected;
     const char* lowest = nullptr;
     const char* highest = nullptr;
@@ -117,9 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The searched text: the record's fields as the split gives them, upper-cased.
         const SearchedText& searched = *catalogue.searchedText();
         auto packed = [&](const PackedText& target, std::initializer_list<int> indexes) {
-            std::string want;
-            for (int index : indexes)
-                want += upperCased(index < static_cast<int>(fields.size()) ? fields[index] : std::string_view()) + "\n";
+            want.clear();
+            for (int index : indexes) {
+                want += upperCased(index < static_cast<int>(fields.size()) ? fields[index] : std::string_view());
+                want += '\n';
+            }
             return std::string_view(target.bytes.data() + target.start[r],
                                     static_cast<std::size_t>(target.start[r + 1] - target.start[r])) == want;
         };
@@ -133,17 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& order = catalogue.titleOrder();
     CHECK(order.size() == catalogue.recordCount());
     std::vector<bool> seen(order.size(), false);
+    std::string_view previousTitle;
     for (std::size_t p = 0; p < order.size(); ++p) {
         CHECK(order[p] < order.size() && !seen[order[p]]);
         seen[order[p]] = true;
         CHECK(catalogue.positionsByRecord()[order[p]] == p);
         CHECK(catalogue.stockIdsByPosition()[p] == stockIdValue(catalogue.field(order[p], StockId)));
-        if (p == 0)
-            continue;
-        const std::string_view before = catalogue.field(order[p - 1], RusName);
-        const std::string_view after = catalogue.field(order[p], RusName);
-        CHECK(!titleLess(after, before));
-        CHECK(titleLess(before, after) || order[p - 1] < order[p]);
+        const std::string_view title = catalogue.field(order[p], RusName);
+        if (p > 0) {
+            CHECK(!titleLess(title, previousTitle));
+            CHECK(titleLess(previousTitle, title) || order[p - 1] < order[p]);
+        }
+        previousTitle = title;
     }
     return 0;
 }

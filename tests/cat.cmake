@@ -14,6 +14,7 @@ if(TARGET tamvelor-cat)
             cat/executable_test.cpp
             cat/exit_code_test.cpp
             cat/export_test.cpp
+            cat/field_names_test.cpp
             cat/import_test.cpp
             cat/package_check_test.cpp
             cat/search_test.cpp

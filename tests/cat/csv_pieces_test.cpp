@@ -84,6 +84,17 @@ std::string manyRows() {
     return text;
 }
 
+// Twenty rows of one ';' each, then rows of many commas: the delimiter is judged on the first
+// twenty rows alone, however many pieces they came in.
+std::string commasAfterTwentyRows() {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "a" + std::to_string(i) + ";b\r\n";
+    for (int i = 0; i < 5; ++i)
+        text += "p,q,r,s,t,u\r\n";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tables, CatCsvPieces,
     ::testing::Values(
@@ -92,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"CrOnlyRows", "a;b\r1;2\r\r3;4\r"}, PiecesCase{"TextAfterQuote", "a;b\n\"x\"y;z\n\"q\"\"\";\n"},
         PiecesCase{"EmptyCellsAtEnds", ";;\n;x;\n\n\n;\n"},
         PiecesCase{"ByteOrderMarkAndSep", "\xEF\xBB\xBFsep=,\r\nКод,Название\r\n1,Игра\r\n"},
-        PiecesCase{"SniffedPastThePieces", manyRows()},
+        PiecesCase{"SniffedPastThePieces", manyRows()}, PiecesCase{"SniffedOnTwentyRows", commasAfterTwentyRows()},
         PiecesCase{"Windows1251", test::cp("Код;Название\r\n1;Игра «Ёж»\r\n")},
         PiecesCase{"QuoteNeverCloses", "a;b\n1;\"open\n2;3\n"}, PiecesCase{"NoLineEndAtTheEnd", "a,b\n1,\"x\"\"\""}),
     [](const auto& info) { return std::string(info.param.name); });

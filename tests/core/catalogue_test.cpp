@@ -100,16 +100,16 @@ TEST(TitleOrder, LongTitlesSharingABeginning) {
     EXPECT_EQ(catalogue.fieldAt(1, StockId), "0");
 }
 
-// Titles tied on their first sixteen bytes are decided by what follows, up to the title's own end:
-// a separator, a CR or a NUL, whatever comes after in the line.
+// Titles tied on the sort's whole key, their first 24 bytes, are decided by what follows, up to the
+// title's own end: a separator, a CR or a NUL, whatever comes after in the line.
 TEST(TitleOrder, TiedTitlesEndWhereTheirFieldEnds) {
-    const std::string head = "0123456789abcdef";
+    const std::string head = "0123456789abcdefghijklmn";
     const std::string rest(24, '&'); // twelve separators: no field moves to the front
     std::string file;
     file += "&&5&&" + head + "z" + rest + "\n";                              // the title ends at a separator
     file += "&&4&&" + head + "b\r&&a" + rest + "\n";                         // at a CR
     file += "&&3&&" + head + "c" + std::string(1, '\0') + "a" + rest + "\n"; // at a NUL
-    file += "&&2&&" + head + rest + "\n";                                    // nothing after the first sixteen bytes
+    file += "&&2&&" + head + rest + "\n";                                    // nothing after the key's bytes
     file += "&&1&&" + head + "b" + rest + "\n";                              // equal to the second record's
     for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
         const auto catalogue = Catalogue::fromBytes(file, nullptr, piece);

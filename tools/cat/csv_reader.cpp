@@ -48,65 +48,87 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
 }
 
 // Picks the delimiter among ';', tab and ',' from the first rows: the one that splits every row
-// into the same number of cells wins, and the commoner one among several such.
-// Nothing while fewer rows than it looks at are read and `complete` says more is to come.
-std::optional<char> sniffDelimiter(std::string_view text, bool complete) {
-    constexpr std::array<char, 3> kCandidates = {';', '\t', ','};
-    constexpr int kRows = 20;
-    std::array<std::vector<std::size_t>, 3> counts;
-    std::array<std::size_t, 3> current{};
-    bool quoted = false;
-    bool rowHasText = false;
-    int rows = 0;
-    for (std::size_t i = 0; i < text.size() && rows < kRows; ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-            rowHasText = true;
-        } else if (!quoted && (c == '\n' || c == '\r')) {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            // An empty line is no row: it says nothing about the delimiter.
-            if (rowHasText) {
-                for (std::size_t k = 0; k < 3; ++k)
-                    counts[k].push_back(current[k]);
-                ++rows;
+// into the same number of cells wins, and the commoner one among several such. The text comes in
+// as it is read, each time the same text longer; the count goes on where it stopped, so that first
+// rows read in many small pieces are not counted again for every piece.
+class DelimiterSniffer {
+public:
+    // Nothing while fewer rows than it looks at are read and `complete` says more is to come.
+    std::optional<char> sniff(std::string_view text, bool complete) {
+        countRows(text, complete);
+        if (m_rows < kRows && !complete)
+            return std::nullopt;
+        std::array<std::vector<std::size_t>, 3> counts = m_counts;
+        // The last row, unless the text ended with its line break.
+        if (m_rows < kRows && m_rowHasText)
+            for (std::size_t k = 0; k < 3; ++k)
+                counts[k].push_back(m_current[k]);
+        return choose(counts);
+    }
+
+private:
+    static constexpr std::array<char, 3> kCandidates = {';', '\t', ','};
+    static constexpr int kRows = 20;
+
+    void countRows(std::string_view text, bool complete) {
+        std::size_t i = m_next;
+        for (; i < text.size() && m_rows < kRows; ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                m_quoted = !m_quoted;
+                m_rowHasText = true;
+            } else if (!m_quoted && (c == '\n' || c == '\r')) {
+                if (c == '\r' && i + 1 == text.size() && !complete)
+                    break; // its LF may be still to come
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                // An empty line is no row: it says nothing about the delimiter.
+                if (m_rowHasText) {
+                    for (std::size_t k = 0; k < 3; ++k)
+                        m_counts[k].push_back(m_current[k]);
+                    ++m_rows;
+                }
+                m_current = {};
+                m_rowHasText = false;
+            } else {
+                m_rowHasText = true;
+                if (!m_quoted)
+                    for (std::size_t k = 0; k < 3; ++k)
+                        if (c == kCandidates[k])
+                            ++m_current[k];
             }
-            current = {};
-            rowHasText = false;
-        } else {
-            rowHasText = true;
-            if (!quoted)
-                for (std::size_t k = 0; k < 3; ++k)
-                    if (c == kCandidates[k])
-                        ++current[k];
         }
+        m_next = i;
     }
-    if (rows < kRows && !complete)
-        return std::nullopt;
-    // The last row, unless the text ended with its line break.
-    if (rows < kRows && rowHasText)
-        for (std::size_t k = 0; k < 3; ++k)
-            counts[k].push_back(current[k]);
-    int best = -1;
-    bool bestSteady = false;
-    std::size_t bestTotal = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        std::size_t total = 0;
-        for (std::size_t n : counts[k])
-            total += n;
-        if (total == 0)
-            continue;
-        const bool steady =
-            std::all_of(counts[k].begin(), counts[k].end(), [&](std::size_t n) { return n == counts[k].front(); });
-        if (best < 0 || (steady && !bestSteady) || (steady == bestSteady && total > bestTotal)) {
-            best = static_cast<int>(k);
-            bestSteady = steady;
-            bestTotal = total;
+
+    static char choose(const std::array<std::vector<std::size_t>, 3>& counts) {
+        int best = -1;
+        bool bestSteady = false;
+        std::size_t bestTotal = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::size_t total = 0;
+            for (std::size_t n : counts[k])
+                total += n;
+            if (total == 0)
+                continue;
+            const bool steady =
+                std::all_of(counts[k].begin(), counts[k].end(), [&](std::size_t n) { return n == counts[k].front(); });
+            if (best < 0 || (steady && !bestSteady) || (steady == bestSteady && total > bestTotal)) {
+                best = static_cast<int>(k);
+                bestSteady = steady;
+                bestTotal = total;
+            }
         }
+        return best < 0 ? ';' : kCandidates[static_cast<std::size_t>(best)];
     }
-    return best < 0 ? ';' : kCandidates[static_cast<std::size_t>(best)];
-}
+
+    std::array<std::vector<std::size_t>, 3> m_counts;
+    std::array<std::size_t, 3> m_current{};
+    bool m_quoted = false;
+    bool m_rowHasText = false;
+    int m_rows = 0;
+    std::size_t m_next = 0; // the first byte not counted yet
+};
 
 std::string position(const std::string& source, std::uint64_t row, std::size_t column) {
     return source + ":" + std::to_string(row) + ":" + std::to_string(column);
@@ -242,9 +264,10 @@ CsvFormat readCsv(CsvText& source, const CsvOptions& options, RowSink& sink) {
         format.delimiter = *named;
     } else {
         // The first rows, read further while they run past what is read.
+        DelimiterSniffer sniffer;
         for (;;) {
             const auto sniffed =
-                sniffDelimiter(std::string_view(input->data(), input->size()).substr(skip), input->atEnd());
+                sniffer.sniff(std::string_view(input->data(), input->size()).substr(skip), input->atEnd());
             if (sniffed) {
                 format.delimiter = *sniffed;
                 break;

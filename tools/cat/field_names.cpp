@@ -39,6 +39,22 @@ std::string comparable(std::string_view cp1251) {
     return upperCased(cp1251);
 }
 
+// Each field's three names as they are compared, worked out once: a header row is matched cell
+// by cell against all of them.
+using ComparableNames = std::array<std::array<std::string, 3>, kNames.size()>;
+
+const ComparableNames& comparableNames() {
+    static const ComparableNames names = [] {
+        ComparableNames all;
+        for (std::size_t field = 0; field < kNames.size(); ++field) {
+            const FieldNames& name = kNames[field];
+            all[field] = {comparable(name.code), comparable(name.readme), comparable(*utf8ToCp1251(name.russian))};
+        }
+        return all;
+    }();
+    return names;
+}
+
 } // namespace
 
 const FieldNames& fieldNames(int field) {
@@ -46,6 +62,12 @@ const FieldNames& fieldNames(int field) {
 }
 
 std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251) {
+    // The header export writes, each name as it is written, is known without converting it: no
+    // two fields share a name as compared, so the one a cell matches is the only one.
+    if (!cp1251)
+        for (std::size_t field = 0; field < kNames.size(); ++field)
+            if (cell == kNames[field].russian)
+                return static_cast<int>(field);
     std::optional<std::string> bytes;
     if (cp1251)
         bytes = std::string(cell);
@@ -56,14 +78,11 @@ std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251) {
     const std::string key = comparable(*bytes);
     if (key.empty())
         return std::nullopt;
-    for (std::size_t field = 0; field < kNames.size(); ++field) {
-        const FieldNames& names = kNames[field];
-        for (const char* name : {names.code, names.readme})
-            if (key == comparable(name))
+    const ComparableNames& names = comparableNames();
+    for (std::size_t field = 0; field < names.size(); ++field)
+        for (const std::string& name : names[field])
+            if (key == name)
                 return static_cast<int>(field);
-        if (key == comparable(*utf8ToCp1251(names.russian)))
-            return static_cast<int>(field);
-    }
     return std::nullopt;
 }
 
