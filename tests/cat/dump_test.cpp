@@ -97,8 +97,9 @@ TEST(CatDump, ManyRecordsComeOutOnceEachInTitleOrder) {
         EXPECT_EQ(object["id"], record);
         EXPECT_EQ(object["fields"][6], "d" + std::to_string(record));
         const std::pair<std::string, std::uint32_t> key{object["fields"][2].get<std::string>(), record};
-        if (p > 0)
+        if (p > 0) {
             EXPECT_LT(last, key);
+        }
         last = key;
     }
 }
