@@ -22,6 +22,7 @@
 #include <exception>
 #include <initializer_list>
 #include <new>
+#include <numeric>
 
 namespace tamvelor {
 namespace {
@@ -159,9 +160,20 @@ void MainWindow::tickAllGenres() {
 }
 
 void MainWindow::runStartupFilter() {
+    sizeListForWholeCatalogue();
     m_startupPreset = true;
     applyFilter();
     m_startupPreset = false;
+}
+
+// The list keeps a line height for each of its lines, and a table of a million lines is 8 MB of
+// fresh pages, which the first letter typed would otherwise meet: its longest run (about 20 ms on
+// the machine measured). Shown the whole catalogue once while the window is made, the list keeps
+// that room for every later run.
+void MainWindow::sizeListForWholeCatalogue() {
+    auto everyRecord = std::make_shared<Positions>(m_catalogue.recordCount());
+    std::iota(everyRecord->begin(), everyRecord->end(), std::uint32_t{0});
+    m_resultPositions->setPositions(std::move(everyRecord));
 }
 
 // The new items come unticked.

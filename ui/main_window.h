@@ -97,6 +97,7 @@ private:
     void loadVocabularyFiles();
     void tickAllGenres();
     void runStartupFilter();
+    void sizeListForWholeCatalogue();
     void loadCatalogue(LoadProgress* progress);
     void presentRecord(std::int32_t position, bool withSummary);
 
