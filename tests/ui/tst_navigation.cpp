@@ -13,10 +13,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 using namespace tamvelor;
 using namespace tamvelor::test;
@@ -94,6 +97,8 @@ private slots:
     void focusMarksTheLineTheFirstKeyGoesTo();
     void f3UnderTheOpenPageAndTypingReruns();
     void eachLineShowsItsOwnRecord();
+    void linesLookAsTheStyleDrawsThem_data();
+    void linesLookAsTheStyleDrawsThem();
     void drag_data();
     void drag();
     void pressedElementKeepsThePointer();
@@ -464,6 +469,43 @@ void TestNavigation::eachLineShowsItsOwnRecord() {
     press(Qt::Key_Escape);
     typeText(session.search(), u("бет"));
     QCOMPARE(session.shop.find<CaptionLabel>("IDLbl")->text(), QString("012"));
+}
+
+// The list keeps a picture of each line it drew. After each thing a person does, the list must
+// look exactly as the style draws its lines afresh: a picture kept past a change of its line's
+// text, selection or focus would show here.
+void TestNavigation::linesLookAsTheStyleDrawsThem_data() {
+    QTest::addColumn<int>("actions"); // how many of the actions below are taken, in order
+    QTest::newRow("as opened") << 0;
+    QTest::newRow("a line clicked") << 1;
+    QTest::newRow("the focus in the search field") << 2;
+    QTest::newRow("a search that changes the lines") << 3;
+    QTest::newRow("the first line clicked again") << 4;
+}
+
+void TestNavigation::linesLookAsTheStyleDrawsThem() {
+    QFETCH(int, actions);
+    Session session;
+    QAbstractItemView* list = session.results();
+    const std::function<void()> steps[] = {
+        [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, 1)); },
+        [&] { QTest::mouseClick(session.search(), Qt::LeftButton); },
+        [&] { typeText(session.search(), u("ль")); },
+        [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, 0)); },
+    };
+    for (int k = 0; k < actions; ++k)
+        steps[k]();
+    QVERIFY(list->model()->rowCount() > 1);
+
+    // Twice each: the second paint is the one made from kept pictures.
+    list->viewport()->grab();
+    const QImage shown = list->viewport()->grab().toImage();
+    QAbstractItemDelegate* own = list->itemDelegate();
+    QStyledItemDelegate plain;
+    list->setItemDelegate(&plain);
+    const QImage drawnAfresh = list->viewport()->grab().toImage();
+    list->setItemDelegate(own);
+    QCOMPARE(shown, drawnAfresh);
 }
 
 void TestNavigation::drag_data() {

@@ -3,9 +3,12 @@
 #include "ui/accessibility/item_list_accessible.h"
 #include "ui/widgets/shown_start.h"
 
+#include <QApplication>
+#include <QCache>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -15,9 +18,35 @@ namespace {
 
 // A line is drawn on one line, cut at the list's edge: of a title of thousands of letters only a
 // start wider than the line is shaped, which shows the same.
+//
+// Drawing a line lays its text out three times (for its size, its cut and its glyphs), most of
+// what a keystroke's paint costs. A search keeps most of the titles that were in sight, so each
+// line is drawn once into a picture of its own and the picture kept, under a key made of all that
+// decides how the line looks. On a background that is not one plain colour the line is drawn as is.
 class LineDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LineDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_drawnLines(kKeptPictureBytes) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem line = option;
+        initStyleOption(&line, index);
+        const QBrush background = line.palette.brush(colourGroup(line.state), QPalette::Base);
+        if (background.style() != Qt::SolidPattern || line.rect.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const qreal pixelRatio = painter->device()->devicePixelRatioF();
+        const QString key = pictureKey(line, pixelRatio);
+        if (const QPixmap* kept = m_drawnLines.object(key)) {
+            painter->drawPixmap(line.rect.topLeft(), *kept);
+            return;
+        }
+        auto* picture = new QPixmap(drawnLine(line, background.color(), pixelRatio));
+        painter->drawPixmap(line.rect.topLeft(), *picture);
+        m_drawnLines.insert(key, picture, pictureBytes(*picture));
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -27,6 +56,49 @@ protected:
         if (fromTheLeft && option->rect.width() > 0)
             option->text = startWiderThan(option->fontMetrics, option->text, option->rect.width()).first;
     }
+
+private:
+    // Some two hundred lines of a list 600 pixels wide.
+    static constexpr qsizetype kKeptPictureBytes = 8 * 1024 * 1024;
+
+    static QPalette::ColorGroup colourGroup(QStyle::State state) {
+        if (!(state & QStyle::State_Enabled))
+            return QPalette::Disabled;
+        return (state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    }
+
+    static qsizetype pictureBytes(const QPixmap& picture) {
+        return std::max<qsizetype>(1, qsizetype{picture.width()} * picture.height() * 4);
+    }
+
+    static QString pictureKey(const QStyleOptionViewItem& line, qreal pixelRatio) {
+        return QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9 ")
+                   .arg(line.rect.width())
+                   .arg(line.rect.height())
+                   .arg(static_cast<int>(line.state))
+                   .arg(static_cast<int>(line.features))
+                   .arg(static_cast<int>(line.viewItemPosition))
+                   .arg(static_cast<int>(line.displayAlignment) | (static_cast<int>(line.direction) << 16))
+                   .arg(line.palette.cacheKey())
+                   .arg(pixelRatio)
+                   .arg(line.font.key()) +
+               line.text;
+    }
+
+    // The line as the style draws it on the list's background, at the screen's pixel ratio.
+    static QPixmap drawnLine(QStyleOptionViewItem line, const QColor& background, qreal pixelRatio) {
+        QPixmap picture((QSizeF(line.rect.size()) * pixelRatio).toSize());
+        picture.setDevicePixelRatio(pixelRatio);
+        picture.fill(background);
+        line.rect.moveTopLeft(QPoint(0, 0));
+        QPainter painter(&picture);
+        const QWidget* view = line.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &line, &painter, view);
+        return picture;
+    }
+
+    mutable QCache<QString, QPixmap> m_drawnLines;
 };
 
 } // namespace
