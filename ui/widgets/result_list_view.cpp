@@ -22,7 +22,10 @@ namespace {
 // Drawing a line lays its text out three times (for its size, its cut and its glyphs), most of
 // what a keystroke's paint costs. A search keeps most of the titles that were in sight, so each
 // line is drawn once into a picture of its own and the picture kept, under a key made of all that
-// decides how the line looks. On a background that is not one plain colour the line is drawn as is.
+// decides how the line looks. A line neither selected, current nor under the pointer shows only
+// its text on the list's background, so its picture stops shortly after the text: new lines cost
+// fresh memory, and titles are mostly short. On a background that is not one plain colour the
+// line is drawn as is.
 class LineDelegate : public QStyledItemDelegate {
 public:
     explicit LineDelegate(QObject* parent)
@@ -31,19 +34,23 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem line = option;
-        initStyleOption(&line, index);
+        QStyledItemDelegate::initStyleOption(&line, index);
+        const int textWidth = cutAtTheEdge(&line);
         const QBrush background = line.palette.brush(colourGroup(line.state), QPalette::Base);
         if (background.style() != Qt::SolidPattern || line.rect.isEmpty()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         const qreal pixelRatio = painter->device()->devicePixelRatioF();
-        const QString key = pictureKey(line, pixelRatio);
+        const int pictureWidth = textAlone(line.state) && textWidth >= 0
+                                     ? std::min(line.rect.width(), textWidth + kRoomBesideText)
+                                     : line.rect.width();
+        const QString key = pictureKey(line, pictureWidth, pixelRatio);
         if (const QPixmap* kept = m_drawnLines.object(key)) {
             painter->drawPixmap(line.rect.topLeft(), *kept);
             return;
         }
-        auto* picture = new QPixmap(drawnLine(line, background.color(), pixelRatio));
+        auto* picture = new QPixmap(drawnLine(line, pictureWidth, background.color(), pixelRatio));
         painter->drawPixmap(line.rect.topLeft(), *picture);
         m_drawnLines.insert(key, picture, pictureBytes(*picture));
     }
@@ -51,13 +58,30 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const bool fromTheLeft = option->direction == Qt::LeftToRight &&
-                                 (option->displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
-        if (fromTheLeft && option->rect.width() > 0)
-            option->text = startWiderThan(option->fontMetrics, option->text, option->rect.width()).first;
+        cutAtTheEdge(option);
     }
 
 private:
+    // The style's margins on both sides of the text, and the overhang of a last letter, with room
+    // to spare.
+    static constexpr int kRoomBesideText = 24;
+
+    // Cuts the text to a start wider than the line, when the line is drawn from the left; returns
+    // the width of the text kept, or -1 when the text is drawn as it is.
+    static int cutAtTheEdge(QStyleOptionViewItem* option) {
+        const bool fromTheLeft = option->direction == Qt::LeftToRight &&
+                                 (option->displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+        if (!fromTheLeft || option->rect.width() <= 0)
+            return -1;
+        auto [start, width] = startWiderThan(option->fontMetrics, option->text, option->rect.width());
+        option->text = std::move(start);
+        return width;
+    }
+
+    // The style draws such a line as its text on the list's background, with nothing past it.
+    static bool textAlone(QStyle::State state) {
+        return !(state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver));
+    }
     // Some two hundred lines of a list 600 pixels wide.
     static constexpr qsizetype kKeptPictureBytes = 8 * 1024 * 1024;
 
@@ -71,8 +95,9 @@ private:
         return std::max<qsizetype>(1, qsizetype{picture.width()} * picture.height() * 4);
     }
 
-    static QString pictureKey(const QStyleOptionViewItem& line, qreal pixelRatio) {
-        return QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9 ")
+    static QString pictureKey(const QStyleOptionViewItem& line, int pictureWidth, qreal pixelRatio) {
+        return QStringLiteral("%1/%2x%3 %4 %5 %6 %7 %8 %9 %10 ")
+                   .arg(pictureWidth)
                    .arg(line.rect.width())
                    .arg(line.rect.height())
                    .arg(static_cast<int>(line.state))
@@ -85,9 +110,10 @@ private:
                line.text;
     }
 
-    // The line as the style draws it on the list's background, at the screen's pixel ratio.
-    static QPixmap drawnLine(QStyleOptionViewItem line, const QColor& background, qreal pixelRatio) {
-        QPixmap picture((QSizeF(line.rect.size()) * pixelRatio).toSize());
+    // The first `width` pixels of the line as the style draws it on the list's background, at the
+    // screen's pixel ratio.
+    static QPixmap drawnLine(QStyleOptionViewItem line, int width, const QColor& background, qreal pixelRatio) {
+        QPixmap picture((QSizeF(width, line.rect.height()) * pixelRatio).toSize());
         picture.setDevicePixelRatio(pixelRatio);
         picture.fill(background);
         line.rect.moveTopLeft(QPoint(0, 0));
