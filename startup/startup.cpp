@@ -9,9 +9,26 @@
 
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tamvelor {
+namespace {
+
+// glibc gives a thread that allocates a heap of its own, and a search's second core runs on a new
+// thread each time; such heaps keep what was freed in them (about 1 MB after the typing script at
+// 65,535 records, measured). The program's threads are few and allocate little: they share one.
+void shareOneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<MainWindow> startProgram(const std::string& programFile, const std::vector<std::string>& arguments) {
+    shareOneHeap();
     // Before the first widget, the splash or a message box: a screen reader keeps the first
     // interface it was given for an element.
     installAccessibleFactory();
