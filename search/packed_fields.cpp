@@ -1,6 +1,7 @@
 #include "packed_fields.h"
 
 #include "catalogue/parallel.h"
+#include "search_threads.h"
 #include "substring_search.h"
 
 #include <algorithm>
@@ -102,19 +103,15 @@ void PackedFields::findAll(const std::vector<SubstringSearcher>& needles, Positi
     // clearing these.
     const std::size_t words = (std::size_t{count} + 63) / 64;
     m_marks.resize(parts);
-    std::vector<std::uint32_t> unused;
-    runParts(
-        parts,
-        [&](std::size_t k, std::vector<std::uint32_t>&) {
-            std::vector<std::uint64_t>& marks = m_marks[k];
-            marks.assign(words, 0);
-            for (const auto& needle : needles)
-                findEach(needle, bounds[k], bounds[k + 1], [&](std::uint32_t record) {
-                    const std::uint32_t position = m_positions[record];
-                    marks[position / 64] |= std::uint64_t{1} << (position % 64);
-                });
-        },
-        unused);
+    runSearchParts(parts, [&](std::size_t k) {
+        std::vector<std::uint64_t>& marks = m_marks[k];
+        marks.assign(words, 0);
+        for (const auto& needle : needles)
+            findEach(needle, bounds[k], bounds[k + 1], [&](std::uint32_t record) {
+                const std::uint32_t position = m_positions[record];
+                marks[position / 64] |= std::uint64_t{1} << (position % 64);
+            });
+    });
     std::size_t hits = 0;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits = 0;
@@ -139,24 +136,20 @@ void PackedFields::findAmong(const std::vector<SubstringSearcher>& needles, cons
     const std::size_t count = candidates.size();
     const std::size_t parts = count < 4096 ? 1 : std::min(coreCount(), count);
     std::vector<Positions> found(parts);
-    std::vector<std::uint32_t> unused;
-    runParts(
-        parts,
-        [&](std::size_t k, std::vector<std::uint32_t>&) {
-            // The candidates' records lie anywhere in the buffer: ask for a few ahead.
-            constexpr std::size_t kAhead = 8;
-            const std::size_t first = count * k / parts;
-            const std::size_t last = count * (k + 1) / parts;
-            Positions& part = found[k];
-            part.reserve(last - first);
-            for (std::size_t i = first; i < last; ++i) {
-                if (i + kAhead < last)
-                    prefetch(m_text->bytes.data() + m_text->start[m_titleOrder[candidates[i + kAhead]]]);
-                if (recordHoldsAny(m_titleOrder[candidates[i]], needles))
-                    part.push_back(candidates[i]);
-            }
-        },
-        unused);
+    runSearchParts(parts, [&](std::size_t k) {
+        // The candidates' records lie anywhere in the buffer: ask for a few ahead.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t first = count * k / parts;
+        const std::size_t last = count * (k + 1) / parts;
+        Positions& part = found[k];
+        part.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i) {
+            if (i + kAhead < last)
+                prefetch(m_text->bytes.data() + m_text->start[m_titleOrder[candidates[i + kAhead]]]);
+            if (recordHoldsAny(m_titleOrder[candidates[i]], needles))
+                part.push_back(candidates[i]);
+        }
+    });
     std::size_t total = 0;
     for (const Positions& part : found)
         total += part.size();
