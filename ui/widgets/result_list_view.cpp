@@ -82,8 +82,10 @@ private:
     static bool textAlone(QStyle::State state) {
         return !(state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver));
     }
-    // Some two hundred lines of a list 600 pixels wide.
-    static constexpr qsizetype kKeptPictureBytes = 8 * 1024 * 1024;
+
+    // A hundred whole lines of a list 600 pixels wide, or several hundred plain ones: a few
+    // lists' worth, where one shows some twenty-five lines.
+    static constexpr qsizetype kKeptPictureBytes = 4 * 1024 * 1024;
 
     static QPalette::ColorGroup colourGroup(QStyle::State state) {
         if (!(state & QStyle::State_Enabled))
