@@ -16,9 +16,10 @@
 namespace tamvelor {
 namespace {
 
-// glibc gives a thread that allocates a heap of its own, and a search's second core runs on a new
-// thread each time; such heaps keep what was freed in them (about 1 MB after the typing script at
-// 65,535 records, measured). The program's threads are few and allocate little: they share one.
+// glibc gives each thread that allocates a heap of its own (the loader's, the search's, the
+// pictures' loader), and such heaps keep what was freed in them: about 1 MB after the typing
+// script at 65,535 records, measured while each search still started a thread of its own. The
+// program's threads are few and allocate little: they share one.
 void shareOneHeap() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
