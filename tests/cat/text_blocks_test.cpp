@@ -1,14 +1,15 @@
-// The import's and the export's conversions take Russian text sixteen bytes at a time and
-// leave the rest to a byte-by-byte loop: the result must not depend on where a block starts,
-// where a two-byte letter falls against a block's end, or where a byte the blocks do not take
-// (a line break, a quote, Ё, a dash) stands. Each text is tried behind every shift of 0 to 17
-// bytes and against the catalogue's own conversions.
+// The import's and the export's conversions take Russian text in blocks (sixty-four bytes, then
+// sixteen, where the processor allows) and leave the rest to a byte-by-byte loop: the result
+// must not depend on where a block starts, where a two-byte letter falls against a block's end,
+// or where a byte the blocks do not take (a line break, a quote, Ё, a dash) stands. Each text is
+// tried behind every shift of 0 to 80 characters and against the catalogue's own conversions.
 
 #include "test_support.h"
 
 #include "catalogue/cp1251.h"
 #include "tools/cat/cell_text.h"
 #include "tools/cat/export.h"
+#include "tools/cat/text_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ struct BlockText {
 };
 
 class CatTextBlocks : public ::testing::TestWithParam<BlockText> {};
+
+// Past a wide block's sixty-four bytes and the one after it.
+constexpr std::size_t kLongestShift = 80;
 
 // The padding put before a text: ASCII and Cyrillic by turns, so that both kinds of block meet
 // the text at every offset.
@@ -49,7 +53,7 @@ std::string expectedField(const std::string& utf8) {
 }
 
 TEST_P(CatTextBlocks, ImportGivesTheSameFieldAtEveryShift) {
-    for (std::size_t shift = 0; shift <= 17; ++shift) {
+    for (std::size_t shift = 0; shift <= kLongestShift; ++shift) {
         const std::string cell = padding(shift) + GetParam().utf8 + padding(shift % 5);
         for (const CellText encoding : {CellText::Utf8, CellText::Cp1251}) {
             const std::string in = encoding == CellText::Utf8 ? cell : utf8ToCp1251(cell).value();
@@ -64,7 +68,7 @@ TEST_P(CatTextBlocks, ImportGivesTheSameFieldAtEveryShift) {
 }
 
 TEST_P(CatTextBlocks, ExportGivesTheSameCellAtEveryShift) {
-    for (std::size_t shift = 0; shift <= 17; ++shift) {
+    for (std::size_t shift = 0; shift <= kLongestShift; ++shift) {
         const std::string cell = expectedField(padding(shift) + GetParam().utf8 + padding(shift % 5));
         std::ostringstream notes;
         const std::string csv = exportCsv("bdcd.txt", "0&&1&&" + cell + "&&&&&&&&&&&&&&&&&&&&\r\n", notes);
@@ -82,18 +86,22 @@ TEST_P(CatTextBlocks, ExportGivesTheSameCellAtEveryShift) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CatTextBlocks,
-                         ::testing::Values(BlockText{"Russian",
-                                                     "Съешь же ещё этих мягких французских булок, да выпей чаю"},
-                                           BlockText{"LettersAtTheEdges", "АаПпРрЯяАПРЯапряяяяяяяяяяяяяяяяя"},
-                                           BlockText{"YoAmongLetters", "ЁЛКИёлкиЁЁЁЁЁЁЁЁёёёёёёёёёёё"},
-                                           BlockText{"Ascii", "Windows XP, 512 MB RAM, DirectX 9.0c and more text"},
-                                           BlockText{"QuotesAndDashes", "«Сталкер» — игра №1; \"лучшая\" в жанре"},
-                                           BlockText{"LineBreaks", "первая строка\r\nвторая\rтретья\nчетвёртая"},
-                                           BlockText{"Nul", std::string("до") + '\0' + "после, и ещё немного текста"},
-                                           BlockText{"OtherLetters", "Ўзбек — їжак, є, ґанок; € 5 ™ © ± ‰ і Ї"},
-                                           BlockText{"ControlBytes", "табуляция\tи\x01\x7F байты управления"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CatTextBlocks,
+    ::testing::Values(BlockText{"Russian", "Съешь же ещё этих мягких французских булок, да выпей чаю"},
+                      BlockText{"LettersAtTheEdges", "АаПпРрЯяАПРЯапряяяяяяяяяяяяяяяяя"},
+                      BlockText{"YoAmongLetters", "ЁЛКИёлкиЁЁЁЁЁЁЁЁёёёёёёёёёёё"},
+                      BlockText{"Ascii", "Windows XP, 512 MB RAM, DirectX 9.0c and more text"},
+                      BlockText{"QuotesAndDashes", "«Сталкер» — игра №1; \"лучшая\" в жанре"},
+                      BlockText{"LineBreaks", "первая строка\r\nвторая\rтретья\nчетвёртая"},
+                      BlockText{"Nul", std::string("до") + '\0' + "после, и ещё немного текста"},
+                      BlockText{"OtherLetters", "Ўзбек — їжак, є, ґанок; € 5 ™ © ± ‰ і Ї"},
+                      BlockText{"ControlBytes", "табуляция\tи\x01\x7F байты управления"},
+                      BlockText{"LongText", "Долгое описание игры, в котором блоки идут один за другим: "
+                                            "стратегия в реальном времени, три кампании и редактор карт. "
+                                            "Ещё абзац\r\nпосле перевода строки, «кавычки» и снова текст, "
+                                            "который занимает не один широкий блок, а несколько подряд."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tamvelor::cat

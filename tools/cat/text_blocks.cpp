@@ -1,5 +1,6 @@
 #include "tools/cat/text_blocks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,71 @@ __attribute__((target("ssse3"))) std::size_t toCp1251(const char* in, std::size_
     return pos;
 }
 
+bool hasWideBlocks() {
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    return has;
+}
+
+// The bytes of a block of 64 that lie before `left` bytes run out.
+__mmask64 firstBytes(std::size_t left) {
+    return left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+}
+
+// The same as toCp1251, sixty-four bytes at a time, the text's last block too (read and written
+// under a mask, so never past either end): a processor that can gather a block's kept bytes to
+// its front in one instruction takes a whole cell of Russian text in a few steps.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) std::size_t
+toCp1251Wide(const char* in, std::size_t size, char* out, std::size_t& written) {
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i d0 = _mm512_set1_epi8(static_cast<char>(0xD0));
+    const __m512i d1 = _mm512_set1_epi8(static_cast<char>(0xD1));
+    const __m512i x10 = _mm512_set1_epi8(0x10);
+    const __m512i x30 = _mm512_set1_epi8(0x30);
+    const __m512i x40 = _mm512_set1_epi8(0x40);
+    const __m512i x70 = _mm512_set1_epi8(0x70);
+    const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80));
+    std::size_t pos = 0;
+    std::size_t put = 0;
+    while (pos < size) {
+        const std::size_t left = size - pos;
+        const __mmask64 present = firstBytes(left);
+        // Bytes past the end read as 0: no pair's second byte, so a lead at the very end stops
+        // the block.
+        const __m512i v = _mm512_maskz_loadu_epi8(present, in + pos);
+        const __m512i next = _mm512_maskz_loadu_epi8(firstBytes(left - 1), in + pos + 1);
+        const __mmask64 breaks =
+            _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, lf) | _mm512_mask_testn_epi8_mask(present, v, v);
+        if (breaks)
+            break;
+        const __mmask64 high = _mm512_movepi8_mask(v);
+        const __m512i second = _mm512_xor_si512(next, x80);
+        const __mmask64 isD0 = _mm512_cmpeq_epi8_mask(v, d0);
+        const __mmask64 isD1 = _mm512_cmpeq_epi8_mask(v, d1);
+        const __mmask64 below10 = _mm512_cmplt_epu8_mask(second, x10);
+        const __mmask64 below40 = _mm512_cmplt_epu8_mask(second, x40);
+        const __mmask64 leads = (isD0 & below40 & ~below10) | (isD1 & below10);
+        // A lead in the block's last byte has its second byte in the next block.
+        const __mmask64 seconds = leads << 1;
+        if ((leads | seconds) != high)
+            break;
+        std::size_t taken = std::min<std::size_t>(left, 64);
+        __mmask64 kept = ~seconds & present;
+        if (leads >> 63) {
+            kept &= ~(__mmask64{1} << 63);
+            taken = 63;
+        }
+        const __m512i shift = _mm512_mask_blend_epi8(isD1, x30, x70);
+        const __m512i result = _mm512_mask_blend_epi8(leads, v, _mm512_add_epi8(next, shift));
+        const auto count = static_cast<std::size_t>(__builtin_popcountll(kept));
+        _mm512_mask_storeu_epi8(out + put, firstBytes(count), _mm512_maskz_compress_epi8(kept, result));
+        put += count;
+        pos += taken;
+    }
+    written = put;
+    return pos;
+}
+
 __attribute__((target("ssse3"))) std::size_t toUtf8(const char* in, std::size_t size, char* out, std::size_t& written) {
     const Gather& table = gather();
     std::size_t pos = 0;
@@ -164,7 +230,16 @@ __attribute__((target("ssse3"))) std::size_t toUtf8(const char* in, std::size_t 
 
 std::size_t cyrillicUtf8ToCp1251(const char* in, std::size_t size, char* out, std::size_t& written) {
     written = 0;
-    return hasShuffle() ? toCp1251(in, size, out, written) : 0;
+    if (!hasShuffle())
+        return 0;
+    std::size_t taken = 0;
+    if (hasWideBlocks())
+        taken = toCp1251Wide(in, size, out, written);
+    // From a block the wide loop stopped at, up to the byte it stopped for.
+    std::size_t more = 0;
+    taken += toCp1251(in + taken, size - taken, out + written, more);
+    written += more;
+    return taken;
 }
 
 std::size_t cyrillicCp1251ToUtf8(const char* in, std::size_t size, char* out, std::size_t& written) {
@@ -186,7 +261,30 @@ std::size_t copyWithoutBreaks(const char* in, std::size_t size, char* out) {
     return pos;
 }
 
+namespace {
+
+// findAnyOf sixty-four bytes at a time, the last block read under a mask.
+__attribute__((target("avx512f,avx512bw"))) std::size_t findAnyOfWide(const char* data, std::size_t from,
+                                                                      std::size_t size, char a, char b, char c) {
+    const __m512i va = _mm512_set1_epi8(a);
+    const __m512i vb = _mm512_set1_epi8(b);
+    const __m512i vc = _mm512_set1_epi8(c);
+    for (std::size_t pos = from; pos < size; pos += 64) {
+        const __mmask64 present = firstBytes(size - pos);
+        const __m512i v = _mm512_maskz_loadu_epi8(present, data + pos);
+        const __mmask64 found =
+            (_mm512_cmpeq_epi8_mask(v, va) | _mm512_cmpeq_epi8_mask(v, vb) | _mm512_cmpeq_epi8_mask(v, vc)) & present;
+        if (found)
+            return pos + static_cast<std::size_t>(__builtin_ctzll(found));
+    }
+    return std::max(from, size);
+}
+
+} // namespace
+
 std::size_t findAnyOf(const char* data, std::size_t from, std::size_t size, char a, char b, char c) {
+    if (hasWideBlocks())
+        return findAnyOfWide(data, from, size, a, b, c);
     std::size_t pos = from;
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
