@@ -2,9 +2,10 @@
 
 // The import's and the export's hot loops, sixteen bytes at a time where the processor allows
 // (the import's sixty-four where it can): a shop's catalogue is mostly Russian text, whose
-// letters А-я are one byte in Windows-1251 and two in UTF-8, with ASCII between them. Each function takes whole blocks
-// of such text from the start and stops at the first block holding anything else, which the caller's byte-by-byte code
-// then handles; the result is the same either way.
+// letters А-я are one byte in Windows-1251 and two in UTF-8, with ASCII between them. Each
+// function takes whole blocks of such text from the start and stops at the first block holding
+// anything else, which the caller's byte-by-byte code then handles; the result is the same
+// either way.
 
 #include <cstddef>
 
