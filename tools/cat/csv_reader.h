@@ -33,7 +33,7 @@ std::optional<std::string> encodingName(std::string_view typed);
 // goes, so that a file of gigabytes never needs memory of its size.
 class CsvText {
 public:
-    static constexpr std::size_t kPieceBytes = 8u << 20;
+    static constexpr std::size_t kPieceBytes = 256u << 10;
 
     // All of the text, kept by the caller.
     explicit CsvText(std::string_view whole);

@@ -143,7 +143,7 @@ void noteTrailingBytes(std::string_view name, const LinesRead& read, std::ostrea
             << " байт после последнего перевода строки (LF) не образуют записи и не выгружены\n";
 }
 
-constexpr std::size_t kPieceBytes = 8u << 20;
+constexpr std::size_t kPieceBytes = 512u << 10;
 
 // The CSV in pieces of some megabytes: `lines` is a forEachLine over the catalogue; `handOn`
 // takes the first so many bytes of `piece`, which is then overwritten with the next ones.

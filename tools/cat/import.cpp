@@ -43,7 +43,7 @@ std::string excerpt(std::string_view cell, CellText encoding) {
 // becomes one line of the catalogue.
 class RecordBuilder : public RowSink {
 public:
-    static constexpr std::size_t kPieceBytes = 8u << 20;
+    static constexpr std::size_t kPieceBytes = 512u << 10;
 
     // With `writer`, the records go to OUT's temporary file in pieces as they come: it is
     // renamed over OUT only when the whole import succeeded, so nothing needs holding back.

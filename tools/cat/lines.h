@@ -22,7 +22,7 @@ struct LinesRead {
 // catalogue's loader splits a file: the source is read in pieces of some megabytes, never held
 // whole.
 template <typename Line> LinesRead forEachLine(InputReader& reader, Line&& line) {
-    std::size_t capacity = 8u << 20;
+    std::size_t capacity = 256u << 10;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t filled = 0;
     LinesRead read;

@@ -123,7 +123,8 @@ __attribute__((target("ssse3"))) std::size_t toCp1251(const char* in, std::size_
 }
 
 bool hasWideBlocks() {
-    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("avx512vbmi2");
     return has;
 }
 
@@ -180,6 +181,62 @@ toCp1251Wide(const char* in, std::size_t size, char* out, std::size_t& written) 
         const __m512i result = _mm512_mask_blend_epi8(leads, v, _mm512_add_epi8(next, shift));
         const auto count = static_cast<std::size_t>(__builtin_popcountll(kept));
         _mm512_mask_storeu_epi8(out + put, firstBytes(count), _mm512_maskz_compress_epi8(kept, result));
+        put += count;
+        pos += taken;
+    }
+    written = put;
+    return pos;
+}
+
+// Indexes 0, 0, 1, 1, ... 31, 31: a block's bytes each in two places.
+alignas(64) constexpr std::array<std::uint8_t, 64> kEachByteTwice = [] {
+    std::array<std::uint8_t, 64> indexes{};
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        indexes[i] = static_cast<std::uint8_t>(i / 2);
+    return indexes;
+}();
+
+// The same as toUtf8, thirty-two bytes at a time, the text's last block too (read and written
+// under a mask): each byte is doubled, the pair becomes the letter's two UTF-8 bytes or the ASCII
+// byte and a spare, and one instruction gathers what is kept.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"))) std::size_t
+toUtf8Wide(const char* in, std::size_t size, char* out, std::size_t& written) {
+    const __m512i semicolon = _mm512_set1_epi8(';');
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i lowestLetter = _mm512_set1_epi8(static_cast<char>(0xC0));
+    const __m512i firstRowLead = _mm512_set1_epi8(static_cast<char>(0xD0));
+    const __m512i secondRowLead = _mm512_set1_epi8(static_cast<char>(0xD1));
+    const __m512i firstRowShift = _mm512_set1_epi8(0x30);
+    const __m512i secondRowShift = _mm512_set1_epi8(0x70);
+    const __m512i secondRowStart = _mm512_set1_epi8(static_cast<char>(0xF0));
+    const __m512i doubling = _mm512_load_si512(kEachByteTwice.data());
+    const __mmask64 evens = 0x5555555555555555ULL;
+    std::size_t pos = 0;
+    std::size_t put = 0;
+    while (pos < size) {
+        const std::size_t left = size - pos;
+        const auto present = firstBytes(std::min<std::size_t>(left, 32));
+        const __m512i v = _mm512_maskz_loadu_epi8(present, in + pos);
+        // ASCII is 0x00..0x7F and А-я 0xC0..0xFF; anything else, and what makes a cell quoted,
+        // is left to the caller.
+        const __mmask64 stop = _mm512_cmpeq_epi8_mask(v, semicolon) | _mm512_cmpeq_epi8_mask(v, quote) |
+                               _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, lf) |
+                               (_mm512_movepi8_mask(v) & _mm512_cmplt_epu8_mask(v, lowestLetter));
+        if (stop & present)
+            break;
+        const __m512i pairs = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, doubling, v);
+        const __mmask64 letter = _mm512_movepi8_mask(pairs);
+        const __mmask64 secondRow = _mm512_cmpge_epu8_mask(pairs, secondRowStart);
+        const __m512i lead = _mm512_mask_blend_epi8(secondRow, firstRowLead, secondRowLead);
+        const __m512i trail = _mm512_sub_epi8(pairs, _mm512_mask_blend_epi8(secondRow, firstRowShift, secondRowShift));
+        // Even places: the lead for a letter, the byte itself otherwise; odd: a letter's second.
+        const __m512i both = _mm512_mask_blend_epi8(evens, trail, _mm512_mask_blend_epi8(letter, pairs, lead));
+        const std::size_t taken = std::min<std::size_t>(left, 32);
+        const __mmask64 kept = (evens | (letter & ~evens)) & firstBytes(2 * taken);
+        const auto count = static_cast<std::size_t>(__builtin_popcountll(kept));
+        _mm512_mask_storeu_epi8(out + put, firstBytes(count), _mm512_maskz_compress_epi8(kept, both));
         put += count;
         pos += taken;
     }
@@ -244,7 +301,16 @@ std::size_t cyrillicUtf8ToCp1251(const char* in, std::size_t size, char* out, st
 
 std::size_t cyrillicCp1251ToUtf8(const char* in, std::size_t size, char* out, std::size_t& written) {
     written = 0;
-    return hasShuffle() ? toUtf8(in, size, out, written) : 0;
+    if (!hasShuffle())
+        return 0;
+    std::size_t taken = 0;
+    if (hasWideBlocks())
+        taken = toUtf8Wide(in, size, out, written);
+    // From a block the wide loop stopped at, up to the byte it stopped for.
+    std::size_t more = 0;
+    taken += toUtf8(in + taken, size - taken, out + written, more);
+    written += more;
+    return taken;
 }
 
 std::size_t copyWithoutBreaks(const char* in, std::size_t size, char* out) {
