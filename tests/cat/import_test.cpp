@@ -281,6 +281,29 @@ TEST(CatImport, LateFailureAfterWrittenPiecesLeavesOut) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+#ifndef _WIN32 // the output is redirected by a POSIX shell
+// Without -o the records gather in pieces until the end: standard output gets the very bytes
+// OUT would, and nothing at all when a character in the last row is lacking.
+TEST(CatImport, StandardOutputGetsWhatOutWouldInManyPieces) {
+    test::TempDir dir;
+    std::string source = "Код;Название;Описание\n";
+    const std::string description(1000, 'x');
+    for (int r = 0; r < 12000; ++r)
+        source += std::to_string(r) + ";Игра " + std::to_string(r) + ";" + description + "\n";
+    dir.write("stock.csv", source);
+    dir.write("late.csv", source + "12000;Café;x\n");
+    const test::CatRun run = test::runCatShell("cd '" + dir.path().string() +
+                                               "' && \"$CAT\" import stock.csv -o out.txt 2>/dev/null"
+                                               " && \"$CAT\" import stock.csv >std.txt 2>/dev/null"
+                                               " && { \"$CAT\" import late.csv >late.txt 2>/dev/null; echo $?; }");
+    EXPECT_EQ(run.out, "1\n");
+    const std::string out = readFile(dir.path() / "out.txt");
+    EXPECT_GT(out.size(), std::size_t{10} << 20); // twenty pieces and more
+    EXPECT_TRUE(readFile(dir.path() / "std.txt") == out);
+    EXPECT_EQ(readFile(dir.path() / "late.txt"), "");
+}
+#endif
+
 // The shop's spreadsheet of the sample discs, as Excel saves it in a Russian locale (its own
 // column order, a stock column of no field), gives the sample catalogue record for record.
 TEST(CatImport, ExampleSpreadsheetGivesTheSampleCatalogue) {

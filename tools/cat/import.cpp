@@ -47,7 +47,8 @@ public:
 
     // With `writer`, the records go to OUT's temporary file in pieces as they come: it is
     // renamed over OUT only when the whole import succeeded, so nothing needs holding back.
-    // Without, they gather in `output`.
+    // Without, they gather in pieces (heldPieces(), then `output`): grown as one string, they
+    // would be copied whole each time it doubles, into memory never touched before.
     RecordBuilder(const ImportOptions& options, std::string sourceName, CellText encoding, std::ostream& err,
                   std::string& output, PieceWriter* writer, CoverCopies& covers)
         : m_options(options)
@@ -72,6 +73,8 @@ public:
         addRecord(number, cells);
     }
 
+    // The output's full pieces, without a writer; `output` holds what follows them.
+    const std::vector<std::string>& heldPieces() const { return m_held; }
     bool started() const { return m_started; }
     bool hadHeader() const { return m_header; }
     std::uint64_t records() const { return m_records; }
@@ -176,9 +179,14 @@ private:
             m_output += fields[static_cast<std::size_t>(field)];
         }
         m_output += m_options.lfOnly ? "\n" : "\r\n";
-        if (m_writer && m_output.size() >= kPieceBytes) {
+        if (m_output.size() < kPieceBytes)
+            return;
+        if (m_writer) {
             m_writer->handOn(m_output.size());
             m_output.clear();
+        } else {
+            m_held.push_back(std::move(m_output));
+            m_output = std::string();
         }
     }
 
@@ -188,6 +196,7 @@ private:
     std::ostream& m_err;
     std::string& m_output;
     PieceWriter* m_writer;
+    std::vector<std::string> m_held;
     CoverCopies& m_covers;
     std::optional<std::size_t> m_coverColumn;
     std::uint64_t m_coverCells = 0;
@@ -323,8 +332,6 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     std::optional<PieceWriter> writer;
     if (file)
         writer.emplace([&](std::string_view piece) { file->write(piece); }, RecordBuilder::kPieceBytes);
-    else
-        output.reserve(bytes.size() + bytes.size() / 8);
     // Pictures named in a column "Обложка" go to covers/ beside OUT; a relative path starts in
     // the table's folder.
     std::string sourceFolder;
@@ -378,6 +385,8 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
             err << name
                 << ": картинки из столбца «Обложка» не скопированы: каталог выведен на стандартный вывод, "
                    "а картинки ложатся в папку covers/ рядом с файлом каталога (-o)\n";
+        for (const std::string& piece : builder.heldPieces())
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         out.write(output.data(), static_cast<std::streamsize>(output.size()));
     }
     summary("");
