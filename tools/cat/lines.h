@@ -19,8 +19,8 @@ struct LinesRead {
 };
 
 // Hands each record's line (its bytes up to the LF) to `line` with the record's number, as the
-// catalogue's loader splits a file: the source is read in pieces of some megabytes, never held
-// whole.
+// catalogue's loader splits a file: the source is read in pieces of 256 KiB (a longer line grows
+// its piece), never held whole.
 template <typename Line> LinesRead forEachLine(InputReader& reader, Line&& line) {
     std::size_t capacity = 256u << 10;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
