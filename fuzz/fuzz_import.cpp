@@ -2,7 +2,8 @@
 // with the options a byte picks: the import ends in 0, 1 or 2 or in its own error, writes a
 // catalogue only on 0, and every line it writes has thirteen fields, no NUL and no CR but at
 // its end. The CSV reader, fed the bytes in pieces of a few bytes as it reads a file, hands on
-// the same rows as from the whole text (or fails the same way).
+// the same rows as from the whole text (or fails the same way); a table read past its header in
+// parts of a few bytes gives the very import that one reading gives.
 
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
@@ -62,6 +63,28 @@ std::string readRows(std::string_view text, const tamvelor::cat::CsvOptions& opt
     return rows.seen;
 }
 
+// An import's exit status (2 for an error), standard output, and standard error or the error.
+struct ImportResult {
+    int status = 2;
+    std::string out;
+    std::string err;
+};
+
+ImportResult importOf(const tamvelor::cat::ImportOptions& options, const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::ostringstream out;
+    std::ostringstream err;
+    ImportResult result;
+    try {
+        result.status = tamvelor::cat::runImport(options, tamvelor::cat::InputSource{"-", in}, out, err);
+        result.err = err.str();
+    } catch (const tamvelor::cat::InputError& error) {
+        result.err = err.str() + error.what();
+    }
+    result.out = out.str();
+    return result;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,25 +105,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choice & 64)
         options.sheet = "Лист1";
     if (!bytes.starts_with("PK")) {
-        tamvelor::cat::CsvOptions csv{"t.csv", {}, {}};
+        tamvelor::cat::CsvOptions csv{"t.csv", {}, {}, {}};
         if (choice & 4)
             csv.delimiter = (choice & 8) ? ',' : '\t';
         const std::size_t piece = 1 + size % 7;
         require(readRows(bytes, csv, piece) == readRows(bytes, csv, 0),
                 "the CSV read in pieces gives other rows than read whole");
     }
-    std::istringstream in(bytes);
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = 2;
-    try {
-        status = tamvelor::cat::runImport(options, tamvelor::cat::InputSource{"-", in}, out, err);
-    } catch (const tamvelor::cat::InputError&) {
-        require(out.str().empty(), "a failed import wrote something");
+    // A CSV past its header is read in parts from guessed row starts: tiny parts read by this
+    // thread give what one reading gives, messages and errors too.
+    options.partThreads = 0;
+    options.partBytes = std::size_t{1} << 40;
+    const ImportResult whole = importOf(options, bytes);
+    options.partBytes = 1 + size % 13;
+    const ImportResult result = importOf(options, bytes);
+    require(result.status == whole.status && result.out == whole.out && result.err == whole.err,
+            "the table read in parts gives another import than read whole");
+    const int status = result.status;
+    if (status == 2) {
+        require(result.out.empty(), "a failed import wrote something");
         return 0;
     }
     require(status == 0 || status == 1, "an exit status other than 0 and 1 without an error");
-    const std::string written = out.str();
+    const std::string& written = result.out;
     if (status == 1) {
         require(written.empty(), "an import with characters Windows-1251 lacks wrote something");
         require(!options.replace, "--replace left characters Windows-1251 lacks");

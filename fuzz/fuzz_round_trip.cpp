@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     tamvelor::cat::ImportOptions options;
     options.source = "-";
+    // The table past its header read in parts from guessed row starts, by this thread.
+    options.partBytes = 1 + size % 61;
+    options.partThreads = 0;
     int status = -1;
     try {
         status = tamvelor::cat::runImport(options, tamvelor::cat::InputSource{"-", in}, out, err);

@@ -8,6 +8,7 @@ if(TARGET tamvelor-cat)
             cat/cat_support.cpp
             cat/check_test.cpp
             cat/covers_test.cpp
+            cat/csv_parts_test.cpp
             cat/csv_pieces_test.cpp
             cat/conventions_test.cpp
             cat/dump_test.cpp

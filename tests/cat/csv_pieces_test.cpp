@@ -32,7 +32,7 @@ struct Rows : RowSink {
 std::string readWhole(std::string_view text) {
     Rows rows;
     try {
-        CsvOptions options{"t.csv", {}, {}};
+        CsvOptions options{"t.csv", {}, {}, {}};
         const CsvFormat format = readCsv(text, options, rows);
         rows.seen += format.encoding + " '" + format.delimiter + "'";
     } catch (const TableError& error) {
@@ -54,7 +54,7 @@ std::string readInPieces(std::string_view text, std::size_t piece) {
     try {
         CsvText source(
             read, [&](std::size_t from) { return isValidUtf8(text.substr(from)); }, piece);
-        CsvOptions options{"t.csv", {}, {}};
+        CsvOptions options{"t.csv", {}, {}, {}};
         const CsvFormat format = readCsv(source, options, rows);
         rows.seen += format.encoding + " '" + format.delimiter + "'";
     } catch (const TableError& error) {

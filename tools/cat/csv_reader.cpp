@@ -134,6 +134,142 @@ std::string position(const std::string& source, std::uint64_t row, std::size_t c
     return source + ":" + std::to_string(row) + ":" + std::to_string(column);
 }
 
+// Reads rows from a row's start on, hands those with text to a sink and counts every row, an
+// empty line too.
+class RowReader {
+public:
+    RowReader(const std::string& sourceName, char delimiter, std::uint64_t firstRow)
+        : m_source(sourceName)
+        , m_delimiter(delimiter)
+        , m_row(firstRow) {}
+
+    // Reads from `pos` of what `input` holds on: to the text's end, to the first row starting at
+    // `stopAt` or later, or until `handOver(next, row)`, asked after each row handed on with the
+    // offset of the row after it and that row's number, says to stop. Offsets count from the
+    // text's start. Gives the offset where the reading stopped.
+    template <class HandOver>
+    std::uint64_t read(CsvText& input, std::size_t pos, RowSink& sink, HandOver handOver,
+                       std::uint64_t stopAt = UINT64_MAX) {
+        for (;;) {
+            if (pos >= input.size()) {
+                if (!input.more(input.size()))
+                    break;
+                pos = 0;
+                continue;
+            }
+            if (input.offset() + pos >= stopAt)
+                break;
+            const std::size_t rowStart = pos;
+            if (!readRow(input.data(), input.size(), input.atEnd(), pos)) {
+                input.more(rowStart);
+                pos = 0;
+                continue;
+            }
+            ++m_row;
+            m_cells.resize(m_used);
+            if (!m_anyText)
+                continue;
+            sink.row(m_row - 1, m_cells);
+            if (handOver(input.offset() + pos, m_row))
+                break;
+        }
+        return input.offset() + pos;
+    }
+
+    // The number the next row would get.
+    std::uint64_t nextRow() const { return m_row; }
+
+private:
+    TableError tooLong(std::size_t column) const {
+        return TableError(position(m_source, m_row, column) + ": ячейка длиннее " +
+                          std::to_string(kMaxCellBytes / (1024 * 1024)) +
+                          " МБ — так много текста не бывает в поле каталога (может быть, кавычка не закрыта?)");
+    }
+
+    // One row's cells from `pos`, which it moves past them; false when the row runs past what is
+    // read and more is to come (the row is then read again from its start once more is read).
+    bool readRow(const char* data, std::size_t size, bool atEnd, std::size_t& pos) {
+        const char delimiter = m_delimiter;
+        // Whether `at` is the end of what is read, with more to come.
+        const auto starved = [&](std::size_t at) {
+            return at >= size && !atEnd;
+        };
+        m_anyText = false;
+        // The cells' strings stay from row to row, and with them their memory.
+        m_used = 0;
+        for (;;) {
+            const std::size_t column = m_used + 1;
+            if (m_used == m_cells.size())
+                m_cells.emplace_back();
+            std::string& cell = m_cells[m_used++];
+            cell.clear();
+            if (starved(pos))
+                return false;
+            if (pos < size && data[pos] == '"') {
+                m_anyText = true;
+                ++pos;
+                for (;;) {
+                    const void* found = pos < size ? std::memchr(data + pos, '"', size - pos) : nullptr;
+                    if (!found && !atEnd)
+                        return false;
+                    if (!found)
+                        throw TableError(position(m_source, m_row, column) +
+                                         ": кавычка, открытая в начале ячейки, не закрыта до конца файла");
+                    const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+                    cell.append(data + pos, quote - pos);
+                    pos = quote + 1;
+                    if (starved(pos))
+                        return false;
+                    if (pos < size && data[pos] == '"') {
+                        cell += '"';
+                        ++pos;
+                        continue;
+                    }
+                    break;
+                }
+                // Text after the closing quote belongs to the cell, as spreadsheets read it.
+                const std::size_t start = pos;
+                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
+                if (starved(pos))
+                    return false;
+                cell.append(data + start, pos - start);
+                if (cell.size() > kMaxCellBytes)
+                    throw tooLong(column);
+            } else {
+                const std::size_t start = pos;
+                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
+                if (pos - start > kMaxCellBytes)
+                    throw tooLong(column);
+                if (starved(pos))
+                    return false;
+                cell.assign(data + start, pos - start);
+                m_anyText = m_anyText || pos > start;
+            }
+            if (pos < size && data[pos] == delimiter) {
+                m_anyText = true;
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        // A CR at the end of what is read may have its LF still to come.
+        if (pos < size && data[pos] == '\r' && starved(pos + 1))
+            return false;
+        if (pos < size && data[pos] == '\r')
+            ++pos;
+        if (pos < size && data[pos] == '\n')
+            ++pos;
+        return true;
+    }
+
+    const std::string& m_source;
+    char m_delimiter;
+    std::uint64_t m_row;
+    std::size_t m_used = 0; // cells of the row being read
+    bool m_anyText = false;
+    std::vector<std::string> m_cells;
+};
+
 } // namespace
 
 std::optional<std::string> encodingName(std::string_view typed) {
@@ -169,6 +305,7 @@ bool CsvText::more(std::size_t keepFrom) {
         return false;
     std::memmove(m_buffer.get(), m_buffer.get() + keepFrom, m_size - keepFrom);
     m_size -= keepFrom;
+    m_givenUp += keepFrom;
     if (m_size == m_capacity) { // one row longer than the buffer
         auto larger = std::make_unique_for_overwrite<char[]>(m_capacity * 2);
         std::memcpy(larger.get(), m_buffer.get(), m_size);
@@ -275,111 +412,27 @@ CsvFormat readCsv(CsvText& source, const CsvOptions& options, RowSink& sink) {
             input->more(0);
         }
     }
-    const char delimiter = format.delimiter;
-
-    std::size_t pos = skip;
-    std::uint64_t row = 1;
-    std::vector<std::string> cells;
-    const auto tooLong = [&](std::size_t column) {
-        return TableError(position(options.sourceName, row, column) + ": ячейка длиннее " +
-                          std::to_string(kMaxCellBytes / (1024 * 1024)) +
-                          " МБ — так много текста не бывает в поле каталога (может быть, кавычка не закрыта?)");
-    };
-    // One row's cells from `pos`; false when the row runs past what is read and more is to come
-    // (the row is then read again from its start once more is read).
-    std::size_t used = 0;
-    bool anyText = false;
-    const auto readRow = [&](const char* data, std::size_t size, bool atEnd) {
-        // Whether `at` is the end of what is read, with more to come.
-        const auto starved = [&](std::size_t at) {
-            return at >= size && !atEnd;
-        };
-        anyText = false;
-        // The cells' strings stay from row to row, and with them their memory.
-        used = 0;
-        for (;;) {
-            const std::size_t column = used + 1;
-            if (used == cells.size())
-                cells.emplace_back();
-            std::string& cell = cells[used++];
-            cell.clear();
-            if (starved(pos))
-                return false;
-            if (pos < size && data[pos] == '"') {
-                anyText = true;
-                ++pos;
-                for (;;) {
-                    const void* found = pos < size ? std::memchr(data + pos, '"', size - pos) : nullptr;
-                    if (!found && !atEnd)
-                        return false;
-                    if (!found)
-                        throw TableError(position(options.sourceName, row, column) +
-                                         ": кавычка, открытая в начале ячейки, не закрыта до конца файла");
-                    const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-                    cell.append(data + pos, quote - pos);
-                    pos = quote + 1;
-                    if (starved(pos))
-                        return false;
-                    if (pos < size && data[pos] == '"') {
-                        cell += '"';
-                        ++pos;
-                        continue;
-                    }
-                    break;
-                }
-                // Text after the closing quote belongs to the cell, as spreadsheets read it.
-                const std::size_t start = pos;
-                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
-                if (starved(pos))
-                    return false;
-                cell.append(data + start, pos - start);
-                if (cell.size() > kMaxCellBytes)
-                    throw tooLong(column);
-            } else {
-                const std::size_t start = pos;
-                pos = findAnyOf(data, pos, size, delimiter, '\r', '\n');
-                if (pos - start > kMaxCellBytes)
-                    throw tooLong(column);
-                if (starved(pos))
-                    return false;
-                cell.assign(data + start, pos - start);
-                anyText = anyText || pos > start;
-            }
-            if (pos < size && data[pos] == delimiter) {
-                anyText = true;
-                ++pos;
-                continue;
-            }
-            break;
-        }
-        // A CR at the end of what is read may have its LF still to come.
-        if (pos < size && data[pos] == '\r' && starved(pos + 1))
+    RowReader rows(options.sourceName, format.delimiter, 1);
+    // Only rows read from the source's own bytes have offsets in it to hand over at.
+    const bool mayHandOver = options.handOver && input == &source;
+    rows.read(*input, skip, sink, [&](std::uint64_t next, std::uint64_t row) {
+        if (!mayHandOver || !options.handOver(next, row))
             return false;
-        if (pos < size && data[pos] == '\r')
-            ++pos;
-        if (pos < size && data[pos] == '\n')
-            ++pos;
+        format.handedOverAt = next;
+        format.nextRow = row;
         return true;
-    };
-    for (;;) {
-        if (pos >= input->size()) {
-            if (!input->more(input->size()))
-                break;
-            pos = 0;
-            continue;
-        }
-        const std::size_t rowStart = pos;
-        if (!readRow(input->data(), input->size(), input->atEnd())) {
-            input->more(rowStart);
-            pos = 0;
-            continue;
-        }
-        ++row;
-        cells.resize(used);
-        if (anyText)
-            sink.row(row - 1, cells);
-    }
+    });
     return format;
+}
+
+CsvPart readCsvPart(CsvText& text, std::uint64_t from, std::uint64_t stopAt, char delimiter, std::uint64_t firstRow,
+                    const std::string& sourceName, RowSink& sink) {
+    RowReader rows(sourceName, delimiter, firstRow);
+    const auto readOn = [](std::uint64_t, std::uint64_t) {
+        return false;
+    };
+    const std::uint64_t end = from + rows.read(text, 0, sink, readOn, stopAt - std::min(stopAt, from));
+    return {end, rows.nextRow() - firstRow};
 }
 
 } // namespace tamvelor::cat

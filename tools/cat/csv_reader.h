@@ -5,6 +5,7 @@
 
 #include "tools/cat/sheet_rows.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,10 @@ struct CsvOptions {
     std::string sourceName;              // as messages name the source
     std::optional<std::string> encoding; // --encoding: utf-8, utf-16, utf-16le, utf-16be, cp1251
     std::optional<char> delimiter;       // --delimiter: ';', ',' or a tab
+    // Asked after each row with text that was read from the source's own bytes (not from UTF-16
+    // turned into UTF-8), with the offset of the row after it in the source and that row's
+    // number: true ends the reading there, for the rest to be read by readCsvPart.
+    std::function<bool(std::uint64_t next, std::uint64_t row)> handOver;
 };
 
 // What the reader found, for the summary.
@@ -24,6 +29,9 @@ struct CsvFormat {
     std::string encoding; // as --encoding names it
     char delimiter = ';';
     CellText cells = CellText::Utf8;
+    // Where the reading stopped when handOver said so, and the number of the row starting there.
+    std::optional<std::uint64_t> handedOverAt;
+    std::uint64_t nextRow = 0;
 };
 
 // The text of --encoding as the reader knows it, or nothing for a name it does not know.
@@ -48,6 +56,8 @@ public:
     // The bytes read and kept, from the text's start or from the last `keepFrom` on.
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
+    // How many bytes of the text were given up before data().
+    std::uint64_t offset() const { return m_givenUp; }
     // Whether the text's end is among them.
     bool atEnd() const { return m_atEnd; }
     // Gives up the bytes before `keepFrom` and reads more; false when nothing more came.
@@ -64,6 +74,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     const char* m_data = nullptr;
     std::size_t m_size = 0;
+    std::uint64_t m_givenUp = 0;
     bool m_atEnd = false;
 };
 
@@ -74,5 +85,17 @@ CsvFormat readCsv(CsvText& text, const CsvOptions& options, RowSink& sink);
 // Throws TableError for a quote that never closes, an overlong cell or text that is not in the
 // encoding named.
 CsvFormat readCsv(std::string_view bytes, const CsvOptions& options, RowSink& sink);
+
+// The rows of a part of a CSV read on their own.
+struct CsvPart {
+    std::uint64_t end = 0;  // the source's offset where the reading stopped
+    std::uint64_t rows = 0; // rows read, empty lines too
+};
+
+// Reads the rows of a CSV's source from offset `from`, where `text` starts and a row is taken to
+// start, numbered from `firstRow`, up to the first row that starts at `stopAt` or later, or to
+// the text's end. Throws TableError as readCsv does.
+CsvPart readCsvPart(CsvText& text, std::uint64_t from, std::uint64_t stopAt, char delimiter, std::uint64_t firstRow,
+                    const std::string& sourceName, RowSink& sink);
 
 } // namespace tamvelor::cat

@@ -7,6 +7,7 @@
 #include "catalogue/large_buffer.h"
 #include "tools/cat/cell_text.h"
 #include "tools/cat/cover_copies.h"
+#include "tools/cat/csv_parts.h"
 #include "tools/cat/csv_reader.h"
 #include "tools/cat/field_names.h"
 #include "tools/cat/piece_writer.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace tamvelor::cat {
 namespace {
@@ -37,6 +39,16 @@ std::string excerpt(std::string_view cell, CellText encoding) {
     while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
         --cut; // not inside a character
     return std::string(cell.substr(0, cut)) + "…";
+}
+
+// A record's line: its fields joined by the separator.
+void appendLine(const std::array<std::string, kFieldCount>& fields, bool lfOnly, std::string& out) {
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (field)
+            out += "&&";
+        out += fields[static_cast<std::size_t>(field)];
+    }
+    out += lfOnly ? "\n" : "\r\n";
 }
 
 // Rows to records: the header row decides which column feeds which field, every later row
@@ -73,6 +85,22 @@ public:
         addRecord(number, cells);
     }
 
+    // The lines of `count` records made apart, after the records so far. `lines` is left empty,
+    // perhaps with memory of the writer's to use again.
+    void appendLines(std::string& lines, std::uint64_t count) {
+        m_records += count;
+        if (m_lackingCells) {
+            lines.clear();
+            return;
+        }
+        handOnOutput();
+        std::swap(m_output, lines);
+        handOnOutput();
+    }
+
+    CellText encoding() const { return m_encoding; }
+    // The field of each column, -1 for none.
+    const std::vector<int>& columnFields() const { return m_columnField; }
     // The output's full pieces, without a writer; `output` holds what follows them.
     const std::vector<std::string>& heldPieces() const { return m_held; }
     bool started() const { return m_started; }
@@ -173,20 +201,20 @@ private:
         }
         if (m_lackingCells)
             return; // nothing is written; the rest is read only for its messages
-        for (int field = 0; field < kFieldCount; ++field) {
-            if (field)
-                m_output += "&&";
-            m_output += fields[static_cast<std::size_t>(field)];
-        }
-        m_output += m_options.lfOnly ? "\n" : "\r\n";
-        if (m_output.size() < kPieceBytes)
+        appendLine(fields, m_options.lfOnly, m_output);
+        if (m_output.size() >= kPieceBytes)
+            handOnOutput();
+    }
+
+    // The output made so far to the writer, or to the pieces held.
+    void handOnOutput() {
+        if (m_output.empty())
             return;
         if (m_writer) {
             m_writer->handOn(m_output.size());
             m_output.clear();
         } else {
-            m_held.push_back(std::move(m_output));
-            m_output = std::string();
+            m_held.push_back(std::exchange(m_output, std::string()));
         }
     }
 
@@ -208,6 +236,57 @@ private:
     std::uint64_t m_mendedCells = 0;
     std::uint64_t m_lackingCells = 0;
     std::size_t m_ignored = 0;
+};
+
+// The records of a part of a CSV read on its own thread, by the columns' fields the header gave:
+// held until the part is taken in its place. A row that would need telling the user about (a
+// mended cell, a cell past the last column) is refused; the part is then read again in order.
+class PartRecords final : public PartSink {
+public:
+    struct RowNeedsTelling {};
+
+    PartRecords(const ImportOptions& options, CellText encoding, std::vector<int> columnField)
+        : m_options(options)
+        , m_encoding(encoding)
+        , m_columnField(std::move(columnField)) {}
+
+    void clear() override {
+        m_lines.clear();
+        m_records = 0;
+    }
+
+    void row(std::uint64_t, std::vector<std::string>& cells) override {
+        for (std::string& field : m_fields)
+            field.clear();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c >= m_columnField.size()) {
+                if (cells[c].empty())
+                    continue;
+                throw RowNeedsTelling{};
+            }
+            const int field = m_columnField[c];
+            if (field < 0 || field == kCoverColumn)
+                continue;
+            CellMends mends;
+            cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends,
+                        m_fields[static_cast<std::size_t>(field)]);
+            if (mends.any())
+                throw RowNeedsTelling{};
+        }
+        appendLine(m_fields, m_options.lfOnly, m_lines);
+        ++m_records;
+    }
+
+    std::string& lines() { return m_lines; }
+    std::uint64_t records() const { return m_records; }
+
+private:
+    const ImportOptions& m_options;
+    CellText m_encoding;
+    std::vector<int> m_columnField;
+    std::array<std::string, kFieldCount> m_fields;
+    std::string m_lines;
+    std::uint64_t m_records = 0;
 };
 
 // A stream's whole bytes in one buffer of its own pages, in room that doubles as it fills.
@@ -285,6 +364,32 @@ std::optional<char> delimiterOf(const std::string& typed) {
 
 } // namespace
 
+namespace {
+
+void readRestInParts(const CsvPartsSource& source, std::uint64_t from, const CsvFormat& format, std::size_t partBytes,
+                     const ImportOptions& options, const std::string& name, RecordBuilder& builder) {
+    CsvPartsPlan plan;
+    plan.from = from;
+    plan.firstRow = format.nextRow;
+    plan.partBytes = partBytes;
+    plan.threads = options.partThreads >= 0 ? options.partThreads
+                                            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    plan.delimiter = format.delimiter;
+    plan.sourceName = name;
+    readCsvParts(
+        source, plan,
+        [&]() -> std::unique_ptr<PartSink> {
+            return std::make_unique<PartRecords>(options, builder.encoding(), builder.columnFields());
+        },
+        [&](PartSink& sink) {
+            auto& part = static_cast<PartRecords&>(sink);
+            builder.appendLines(part.lines(), part.records());
+        },
+        builder);
+}
+
+} // namespace
+
 bool readsSpreadsheets() {
 #ifdef TAMVELOR_SPREADSHEETS
     return true;
@@ -356,7 +461,29 @@ int runImport(const ImportOptions& options, const InputSource& source, std::ostr
     } else {
         if (options.sheet)
             throw TableError("--sheet — только для XLSX и ODS, а " + name + " — текст (CSV)");
-        readCsv(*text, csv, builder);
+        // Once the header is read, the rest of a large table is read in parts on all cores.
+        CsvPartsSource parts;
+        if (reader.isRegularFile()) {
+            parts.size = *reader.sizeAtOpen();
+            parts.readAt = [&](char* to, std::size_t capacity, std::uint64_t offset) {
+                return reader.readAt(to, capacity, offset);
+            };
+        } else {
+            parts.size = whole.size;
+            parts.readAt = [&](char* to, std::size_t capacity, std::uint64_t offset) {
+                const std::string_view rest = whole.text().substr(std::min<std::uint64_t>(offset, whole.size));
+                const std::size_t got = std::min(capacity, rest.size());
+                std::memcpy(to, rest.data(), got);
+                return got;
+            };
+        }
+        const std::size_t partBytes = std::max<std::size_t>(options.partBytes, 1);
+        csv.handOver = [&](std::uint64_t next, std::uint64_t) {
+            return !builder.hasCoverColumn() && parts.size - std::min(parts.size, next) > partBytes;
+        };
+        const CsvFormat format = readCsv(*text, csv, builder);
+        if (format.handedOverAt)
+            readRestInParts(parts, *format.handedOverAt, format, partBytes, options, name, builder);
     }
     if (!builder.started())
         throw TableError(name + ": в файле нет ни одной строки с текстом");

@@ -4,6 +4,7 @@
 
 #include "tools/cat/input.h"
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,11 @@ struct ImportOptions {
     std::optional<std::string> sheet;     // XLSX, ODS: the sheet's name; the first without it
     bool replace = false;                 // characters Windows-1251 lacks become their closest form
     bool lfOnly = false;                  // lines end in LF instead of CR LF
+    // How a large CSV is read once its header is: in parts of so many bytes, on so many threads
+    // beside the one that takes the parts in order (-1: one for each core, two to four). Not
+    // options of the command: tests and fuzzing make the parts small.
+    std::size_t partBytes = std::size_t{4} << 20;
+    int partThreads = -1;
 };
 
 // 0 when the catalogue was written; 1 when cells hold characters Windows-1251 lacks (nothing is

@@ -56,4 +56,14 @@ std::size_t InputReader::read(char* buffer, std::size_t capacity) {
     return static_cast<std::size_t>(in.gcount());
 }
 
+std::size_t InputReader::readAt(char* buffer, std::size_t capacity, std::uint64_t offset) const {
+    if (!m_file || offset >= m_file->sizeAtOpen())
+        return 0;
+    const std::uint64_t left = m_file->sizeAtOpen() - offset;
+    const auto got = m_file->readAt(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left)), offset);
+    if (!got)
+        throw InputError("не удаётся прочитать файл " + m_source.path);
+    return *got;
+}
+
 } // namespace tamvelor::cat

@@ -48,6 +48,9 @@ public:
     }
     // Up to `capacity` bytes; 0 at the end.
     std::size_t read(char* buffer, std::size_t capacity);
+    // A regular file's bytes from `offset`, as read() gives them, on any thread, leaving
+    // read()'s place alone.
+    std::size_t readAt(char* buffer, std::size_t capacity, std::uint64_t offset) const;
 
 private:
     const InputSource& m_source;
