@@ -34,7 +34,9 @@ std::uint64_t guessRowStart(const CsvPartsSource& source, std::uint64_t from, st
 }
 
 // A text of the source from `from` on, read in pieces as the reading goes, up to `giveUpAt`.
-CsvText textFrom(const CsvPartsSource& source, std::uint64_t from, std::uint64_t giveUpAt = kToTheEnd) {
+// Small parts are read in small pieces: every part gets a buffer of its own.
+CsvText textFrom(const CsvPartsSource& source, const CsvPartsPlan& plan, std::uint64_t from,
+                 std::uint64_t giveUpAt = kToTheEnd) {
     return CsvText(
         [&source, at = from, giveUpAt](char* to, std::size_t capacity) mutable {
             if (at > giveUpAt)
@@ -43,7 +45,7 @@ CsvText textFrom(const CsvPartsSource& source, std::uint64_t from, std::uint64_t
             at += got;
             return got;
         },
-        [](std::size_t) { return true; });
+        [](std::size_t) { return true; }, std::clamp<std::size_t>(plan.partBytes, 16, CsvText::kPieceBytes));
 }
 
 struct Part {
@@ -127,7 +129,7 @@ private:
             // is given up (for the reading in order, which takes any length).
             const std::uint64_t giveUpAt =
                 part.stop == kToTheEnd ? kToTheEnd : part.stop + std::max<std::uint64_t>(m_plan.partBytes, 1);
-            CsvText text = textFrom(m_source, part.start, giveUpAt);
+            CsvText text = textFrom(m_source, m_plan, part.start, giveUpAt);
             part.read = readCsvPart(text, part.start, part.stop, m_plan.delimiter, 0, m_plan.sourceName, *part.sink);
             part.usable = true;
         } catch (...) {
@@ -184,7 +186,7 @@ void readCsvParts(const CsvPartsSource& source, const CsvPartsPlan& plan,
             at = part.read.end;
             row += part.read.rows;
         } else if (at < part.stop) {
-            CsvText text = textFrom(source, at);
+            CsvText text = textFrom(source, plan, at);
             const CsvPart read = readCsvPart(text, at, part.stop, plan.delimiter, row, plan.sourceName, inOrder);
             at = read.end;
             row += read.rows;
