@@ -51,6 +51,32 @@ void appendLine(const std::array<std::string, kFieldCount>& fields, bool lfOnly,
     out += lfOnly ? "\n" : "\r\n";
 }
 
+// A row's cells as the fields of a record, by each column's field (-1 for none): `fields` is
+// overwritten. `pastLastColumn(column)` is called for a cell with text past the last column
+// (and throws), `mended(column, field, mends)` for a cell mended; columns count from 0.
+template <class PastLastColumn, class Mended>
+void fillFields(const std::vector<std::string>& cells, const std::vector<int>& columnField, CellText encoding,
+                bool replace, std::array<std::string, kFieldCount>& fields, PastLastColumn pastLastColumn,
+                Mended mended) {
+    for (std::string& field : fields)
+        field.clear();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c >= columnField.size()) {
+            if (!cells[c].empty())
+                pastLastColumn(c);
+            continue;
+        }
+        const int field = columnField[c];
+        if (field < 0 || field == kCoverColumn)
+            continue;
+        CellMends mends;
+        cellToField(cells[c], encoding, field == kFieldCount - 1, replace, mends,
+                    fields[static_cast<std::size_t>(field)]);
+        if (mends.any())
+            mended(c, field, mends);
+    }
+}
+
 // Rows to records: the header row decides which column feeds which field, every later row
 // becomes one line of the catalogue.
 class RecordBuilder : public RowSink {
@@ -166,32 +192,20 @@ private:
 
     void addRecord(std::uint64_t number, std::vector<std::string>& cells) {
         std::array<std::string, kFieldCount>& fields = m_fields;
-        for (std::string& field : fields)
-            field.clear();
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c >= m_columnField.size()) {
-                if (cells[c].empty())
-                    continue;
-                throw TableError(place(number, c + 1) + ": ячейка «" + excerpt(cells[c], m_encoding) + "» стоит за " +
-                                 (m_header
-                                      ? "последним столбцом заголовка (их " + std::to_string(m_columnField.size()) +
-                                            "): к какому полю она относится, неясно"
-                                      : "последним, 13-м полем записи: у неё нет поля в каталоге"));
-            }
-            const int field = m_columnField[c];
-            if (field < 0 || field == kCoverColumn)
-                continue;
-            CellMends mends;
-            cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends,
-                        fields[static_cast<std::size_t>(field)]);
-            if (!mends.any())
-                continue;
+        const auto pastLastColumn = [&](std::size_t c) {
+            throw TableError(place(number, c + 1) + ": ячейка «" + excerpt(cells[c], m_encoding) + "» стоит за " +
+                             (m_header ? "последним столбцом заголовка (их " + std::to_string(m_columnField.size()) +
+                                             "): к какому полю она относится, неясно"
+                                       : "последним, 13-м полем записи: у неё нет поля в каталоге"));
+        };
+        const auto mended = [&](std::size_t c, int field, const CellMends& mends) {
             ++m_mendedCells;
             if (!mends.lacking.empty())
                 ++m_lackingCells;
             for (const std::string& message : mendMessages(mends))
                 m_err << place(number, c + 1) << ": «" << fieldNames(field).russian << "»: " << message << '\n';
-        }
+        };
+        fillFields(cells, m_columnField, m_encoding, m_options.replace, fields, pastLastColumn, mended);
         ++m_records;
         if (m_coverColumn && *m_coverColumn < cells.size() && !cells[*m_coverColumn].empty()) {
             const std::string& path = cells[*m_coverColumn];
@@ -256,23 +270,10 @@ public:
     }
 
     void row(std::uint64_t, std::vector<std::string>& cells) override {
-        for (std::string& field : m_fields)
-            field.clear();
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c >= m_columnField.size()) {
-                if (cells[c].empty())
-                    continue;
-                throw RowNeedsTelling{};
-            }
-            const int field = m_columnField[c];
-            if (field < 0 || field == kCoverColumn)
-                continue;
-            CellMends mends;
-            cellToField(cells[c], m_encoding, field == kFieldCount - 1, m_options.replace, mends,
-                        m_fields[static_cast<std::size_t>(field)]);
-            if (mends.any())
-                throw RowNeedsTelling{};
-        }
+        const auto needsTelling = [](auto&&...) {
+            throw RowNeedsTelling{};
+        };
+        fillFields(cells, m_columnField, m_encoding, m_options.replace, m_fields, needsTelling, needsTelling);
         appendLine(m_fields, m_options.lfOnly, m_lines);
         ++m_records;
     }
