@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,8 +70,13 @@ public:
         , m_parts(static_cast<std::size_t>(2 * plan.threads + 2)) {
         for (Part& part : m_parts)
             part.sink = makeSink();
-        for (int t = 0; t < plan.threads; ++t)
-            m_threads.emplace_back([this] { readParts(); });
+        for (int t = 0; t < plan.threads; ++t) {
+            try {
+                m_threads.emplace_back([this] { readParts(); });
+            } catch (const std::system_error&) {
+                break; // the threads there are, or none: next() then reads each part itself
+            }
+        }
     }
     // Stops the threads, also when the reading in order failed.
     ~PartReading() {

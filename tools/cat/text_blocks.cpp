@@ -283,34 +283,32 @@ __attribute__((target("ssse3"))) std::size_t toUtf8(const char* in, std::size_t 
     return pos;
 }
 
-} // namespace
+using BlockLoop = std::size_t (*)(const char*, std::size_t, char*, std::size_t&);
 
-std::size_t cyrillicUtf8ToCp1251(const char* in, std::size_t size, char* out, std::size_t& written) {
+// The wide loop where the processor has it, then the sixteen-byte loop from the block the wide
+// loop stopped at, up to the byte it stopped for.
+std::size_t convertBlocks(BlockLoop wide, BlockLoop narrow, const char* in, std::size_t size, char* out,
+                          std::size_t& written) {
     written = 0;
     if (!hasShuffle())
         return 0;
     std::size_t taken = 0;
     if (hasWideBlocks())
-        taken = toCp1251Wide(in, size, out, written);
-    // From a block the wide loop stopped at, up to the byte it stopped for.
+        taken = wide(in, size, out, written);
     std::size_t more = 0;
-    taken += toCp1251(in + taken, size - taken, out + written, more);
+    taken += narrow(in + taken, size - taken, out + written, more);
     written += more;
     return taken;
 }
 
+} // namespace
+
+std::size_t cyrillicUtf8ToCp1251(const char* in, std::size_t size, char* out, std::size_t& written) {
+    return convertBlocks(toCp1251Wide, toCp1251, in, size, out, written);
+}
+
 std::size_t cyrillicCp1251ToUtf8(const char* in, std::size_t size, char* out, std::size_t& written) {
-    written = 0;
-    if (!hasShuffle())
-        return 0;
-    std::size_t taken = 0;
-    if (hasWideBlocks())
-        taken = toUtf8Wide(in, size, out, written);
-    // From a block the wide loop stopped at, up to the byte it stopped for.
-    std::size_t more = 0;
-    taken += toUtf8(in + taken, size - taken, out + written, more);
-    written += more;
-    return taken;
+    return convertBlocks(toUtf8Wide, toUtf8, in, size, out, written);
 }
 
 std::size_t copyWithoutBreaks(const char* in, std::size_t size, char* out) {
