@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tamvelor::cat::ImportOptions options;
     options.source = "-";
     // The table past its header read in parts from guessed row starts, by this thread.
-    options.partBytes = 1 + size % 61;
+    options.partBytes = 1 + size % 253;
     options.partThreads = 0;
     int status = -1;
     try {
