@@ -112,12 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(readRows(bytes, csv, piece) == readRows(bytes, csv, 0),
                 "the CSV read in pieces gives other rows than read whole");
     }
-    // A CSV past its header is read in parts from guessed row starts: tiny parts read by this
+    // A CSV past its header is read in parts from guessed row starts: small parts read by this
     // thread give what one reading gives, messages and errors too.
     options.partThreads = 0;
     options.partBytes = std::size_t{1} << 40;
     const ImportResult whole = importOf(options, bytes);
-    options.partBytes = 1 + size % 13;
+    // Parts of a few bytes, a few dozen at most in a larger input: each part costs a few small
+    // reads and allocations, and thousands of them made a run of 40 KB take a second.
+    options.partBytes = 1 + size % 13 + size / 48;
     const ImportResult result = importOf(options, bytes);
     require(result.status == whole.status && result.out == whole.out && result.err == whole.err,
             "the table read in parts gives another import than read whole");
