@@ -15,6 +15,7 @@
 // picture, and times choosing lines with and without one, the picture's arrival on screen, and
 // the one read and decode at its shown size that arrival is held against.
 
+#include "catalogue/system_pages.h"
 #include "startup/startup.h"
 #include "support/shop.h"
 #include "ui/covers/cover_file.h"
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("first_paint_ms %.1f\n", msSinceProcessStart());
     std::printf("rss_first_paint %lld\n", statusBytes("VmRSS"));
+    std::printf("huge_pages %d\n", tamvelor::pages::hugePagesInUse() ? 1 : 0);
     std::fflush(stdout);
 
     if (openFirst)

@@ -3,14 +3,17 @@
 // Memory for the catalogue's large tables and texts, in pages of their own.
 //
 // Which pages: every page a new process touches for the first time costs a page fault, and on a
-// virtual machine the host may have to back it first. On the two-core virtual machine measured
-// (docs/performance.md), a fresh 4 KiB page cost about 50 microseconds, warm or cold, so that
-// reading a gigabyte into 4 KiB pages took seconds; 2 MiB pages cost a small part of that. Huge
-// pages also meet "cold" memory: the host takes back memory left free for a couple of seconds,
-// and a program started after a pause pays more for its first touch (about twice L at 65,535
-// records, several times at a million). Even so they are far cheaper than 4 KiB pages there, so
-// on Linux a large buffer asks for transparent huge pages. TAMVELOR_PAGES=4k or huge overrides
-// the choice, for measuring. Windows gives huge pages only to privileged programs: ordinary pages.
+// virtual machine the host may have to back it first, at a price that differs from host to host
+// (docs/performance.md). On the two-core machines measured first a fresh 4 KiB page cost 16 to 50
+// microseconds, warm or cold, so that reading a gigabyte into them took seconds, and 2 MiB pages
+// cost a small part of that. On a later host a fresh 4 KiB page cost about a microsecond and huge
+// pages cost more, above all "cold" ones: the host takes back memory left free for a couple of
+// seconds, and a program started after a pause paid several times as much for its first touch
+// of huge pages (a cold start at 65,535 records 7.7 × L in huge pages, 2.9 × L in 4 KiB pages).
+// So on Linux the first large buffer times the touch of a few fresh 4 KiB pages and keeps them
+// where they are cheap, asking for transparent huge pages where they are not;
+// TAMVELOR_PAGES=4k or huge overrides the choice, for measuring. Windows gives huge pages only to
+// privileged programs: ordinary pages.
 //
 // Tables whose length is known only at the end (one entry a record, before the records are
 // counted) are reserved for the most they can need and committed as they fill: address space

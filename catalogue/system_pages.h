@@ -26,6 +26,9 @@ struct Mapping {
 // pages must be committed before they are touched, where the system does not commit them as they
 // are touched anyway. Throws std::bad_alloc.
 Mapping map(std::size_t bytes, bool reserveOnly);
+// Whether map() asks for huge pages (on Linux, where fresh 4 KiB pages are slow to touch, or as
+// TAMVELOR_PAGES says); never on Windows.
+bool hugePagesInUse();
 // What map() maps for `bytes` bytes: the length unmap() must be given.
 std::size_t mappedLength(std::size_t bytes);
 void unmap(const Mapping& mapping);

@@ -1,5 +1,6 @@
 #include "system_pages.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,38 @@ namespace {
 #ifdef MADV_HUGEPAGE
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// The page size the measurements chose (see large_buffer.h); TAMVELOR_PAGES=huge or 4k overrides
-// it.
-constexpr bool kHugePagesByDefault = true;
+// Fresh 4 KiB pages cost a different amount on each host: about a microsecond on some, where
+// they beat huge pages warm or cold, and 16 to 50 on the virtual machines measured first, where
+// reading a gigabyte into them took seconds (docs/performance.md). So the program times the first
+// touch of a few fresh 4 KiB pages once and takes them where they are cheap, huge pages where
+// they are not. The few pages cost a tenth of a millisecond where they are cheap; where they are
+// not, the timing stops as soon as it is over the budget.
+constexpr int kProbePages = 64;
+constexpr double kCheapPageMicroseconds = 4.0;
 
+bool smallPagesAreSlow() {
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::size_t length = kProbePages * static_cast<std::size_t>(pageSize);
+    void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return true;
+#ifdef MADV_NOHUGEPAGE
+    ::madvise(memory, length, MADV_NOHUGEPAGE);
+#endif
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration<double, std::micro>(kProbePages * kCheapPageMicroseconds);
+    auto* const page = static_cast<volatile char*>(memory);
+    const auto start = Clock::now();
+    bool slow = false;
+    for (int i = 0; i < kProbePages && !slow; ++i) {
+        page[static_cast<std::size_t>(i) * static_cast<std::size_t>(pageSize)] = 1;
+        slow = Clock::now() - start > budget;
+    }
+    ::munmap(memory, length);
+    return slow;
+}
+
+// TAMVELOR_PAGES=huge or 4k sets the page size, for measuring; otherwise it is the timing's.
 bool hugePagesAsked() {
     static const bool asked = [] {
         const char* pages = std::getenv("TAMVELOR_PAGES");
@@ -24,13 +53,21 @@ bool hugePagesAsked() {
             return true;
         if (pages && std::strcmp(pages, "4k") == 0)
             return false;
-        return kHugePagesByDefault;
+        return smallPagesAreSlow();
     }();
     return asked;
 }
 #endif
 
 } // namespace
+
+bool hugePagesInUse() {
+#ifdef MADV_HUGEPAGE
+    return hugePagesAsked();
+#else
+    return false;
+#endif
+}
 
 std::size_t mappedLength(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE

@@ -15,6 +15,10 @@ constexpr std::size_t kPage = 4096;
 } // namespace
 
 // Windows gives huge pages only to privileged programs: ordinary pages.
+bool hugePagesInUse() {
+    return false;
+}
+
 std::size_t mappedLength(std::size_t bytes) {
     return roundUp(bytes, kReserveUnit);
 }

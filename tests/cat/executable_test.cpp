@@ -56,5 +56,34 @@ TEST(CatExecutable, OutOfMemoryIsAnErrorNotACrash) {
     }
 }
 
+// The catalogue's tables live in pages of their own, huge or 4 KiB as the host's timing picks, so
+// each machine runs one kind by default: both must load the same catalogue, over several chunks of
+// the loader and past the room the record tables reserve.
+TEST(CatExecutable, EveryPageSizeLoadsTheSame) {
+    test::TempDir dir;
+    const auto path = dir.path() / "bdcd.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (int record = 0; record < 40'000; ++record)
+            file << "0&&" << record << "&&\xc8\xe3\xf0\xe0 " << (record * 7919) % 40'000
+                 << "&&Game&&\xc0\xf0\xea\xe0\xe4\xe0&&"
+                 << std::string(static_cast<std::size_t>(40 + record % 300), 'x')
+                 << "&&&&&&1&&100&&\xc1\xf3\xea\xe0&&&&\r\n";
+    }
+    const std::string catalogue = "'" + path.string() + "'";
+    std::vector<std::string> outputs;
+    for (const char* pages : {"TAMVELOR_PAGES=huge ", "TAMVELOR_PAGES=4k ", ""}) {
+        SCOPED_TRACE(pages);
+        const auto dump = test::runCatExecutable("dump " + catalogue, pages);
+        const auto search = test::runCatExecutable("search " + catalogue + " --text 'ра 1'", pages);
+        EXPECT_EQ(dump.exitCode, 0);
+        EXPECT_EQ(search.exitCode, 0);
+        outputs.push_back(dump.out + search.out);
+    }
+    EXPECT_GT(outputs[0].size(), 1'000'000U);
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], outputs[2]);
+}
+
 } // namespace
 } // namespace tamvelor::cat
