@@ -262,6 +262,43 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"OdsNamedSheet", "stock.ods", "--sheet Второй", record({{1, "7"}, {2, "Второй лист"}}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same sheets as LibreOffice Calc itself saved them from a CSV opened by double-click
+// (tests/data/cat/sheets/calc/README.md): the sample discs give the sample catalogue byte for
+// byte, and the awkward cells of tricky.csv come out as they do from the CSV, a formula as the
+// value the sheet kept.
+TEST(CalcSavedSheets, ImportAsTheirCsvDoes) {
+    if (!readsSpreadsheets())
+        GTEST_SKIP() << "this build reads CSV only";
+    const std::filesystem::path calc = std::filesystem::path(test::catData("sheets")) / "calc";
+    const std::string sample = readFile(std::filesystem::path(TAMVELOR_EXAMPLES) / "bdcd.txt");
+    const auto tricky = [](std::string_view description) {
+        return record({{1, "0042"},
+                       {2, "Игра  с  двумя   пробелами"},
+                       {4, "Квест"},
+                       {6, "Строка один строка два"},
+                       {9, "199,5"},
+                       {10, " Бука "}}) +
+               record({{1, "7"},
+                       {2, "Кавычки \"внутри\" & знак"},
+                       {4, "Стратегия"},
+                       {6, "\tтаб"},
+                       {9, "1000000"},
+                       {10, "Акелла"}}) +
+               record({{1, "8"}, {2, "Ёлка"}, {6, description}, {9, "0,1"}});
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"stock.xlsx", sample},       {"stock.ods", sample},       {"tricky.csv", tricky("=1+1")},
+        {"tricky.xlsx", tricky("2")}, {"tricky.ods", tricky("2")},
+    };
+    for (const auto& [file, catalogue] : cases) {
+        SCOPED_TRACE(file);
+        test::TempDir dir;
+        const ImportRun run = runImport(dir, calc / file, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, catalogue) << run.err;
+    }
+}
+
 // The records go to the temporary file in pieces; a character Windows-1251 lacks in the last row,
 // after megabytes of them, still leaves OUT as it was and no temporary file behind.
 TEST(CatImport, LateFailureAfterWrittenPiecesLeavesOut) {
