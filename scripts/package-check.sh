@@ -5,7 +5,7 @@
 
 # The findings that lose or move data: the window would show other fields than the shop wrote,
 # or none at all. The others (a price that is no number, a genre no item finds) are told only.
-package_blocking_kinds='separator-count|split-record|stray-cr|nul-byte|trailing-bytes|utf8-text|utf16-text'
+package_blocking_kinds='separator-count|split-record|stray-cr|nul-byte|trailing-bytes|utf8-text|utf16-text|spreadsheet-table'
 
 # check_packaged_catalogue TAMVELOR_CAT CATALOGUE FORCE
 # Prints the findings; returns 1 when a blocking one is there and FORCE is not "yes".

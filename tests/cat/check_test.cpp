@@ -109,6 +109,29 @@ std::string utf16be(std::string_view bytes, std::string_view mark) {
     return text;
 }
 
+// A shop's table saved as CSV is told as such, first, with the command that makes a catalogue of
+// it, by a header row naming two fields or more; a catalogue line never is, whatever its fields
+// hold.
+TEST(CatCheck, TellsATableSavedAsCsv) {
+    const std::pair<std::string, bool> cases[] = {
+        {cp("Код;Название;Цена\r\n1;Игра;100\r\n"), true},           // Windows-1251, ';'
+        {"\xEF\xBB\xBFStockId\t\"russian title\"\n1\tGame\n", true}, // UTF-8 with its mark, tabs, quotes
+        {"\xD0\x9A\xD0\xBE\xD0\xB4,Price\n", true},                  // UTF-8, ',', the header alone
+        {cp("Код;Остаток\n1;2\n"), false},                           // one field named
+        {record("1", cp("Код;Название;Цена")), false},               // a catalogue's line
+    };
+    for (const auto& [bytes, table] : cases) {
+        SCOPED_TRACE(bytes);
+        const CheckReport report = checkWithBuiltins(bytes);
+        const bool told = !report.findings.empty() && report.findings.front().kind == Kind::SpreadsheetTable;
+        EXPECT_EQ(told, table);
+        if (told) {
+            EXPECT_EQ(report.findings.front().line, 1U);
+            EXPECT_NE(report.findings.front().message.find("tamvelor-cat import"), std::string::npos);
+        }
+    }
+}
+
 class CatCheckLines : public testing::TestWithParam<LineCase> {};
 
 // Single lines at the edges of each finding: what the field split forgives silently is reported,

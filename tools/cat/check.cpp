@@ -7,10 +7,12 @@
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
+#include "tools/cat/field_names.h"
 #include "tools/cat/terminal_text.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -76,6 +78,8 @@ std::string_view kindName(FindingKind kind) {
         return "hidden-cover";
     case FindingKind::MissingCover:
         return "missing-cover";
+    case FindingKind::SpreadsheetTable:
+        return "spreadsheet-table";
     }
     return "unknown";
 }
@@ -139,6 +143,34 @@ std::string otherLines(const std::vector<std::size_t>& lines, std::size_t own) {
 
 bool hasHighByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// The delimiter of a shop's table saved as CSV, told by its header: a first line without the
+// catalogue's own separator whose cells, between ';', ',' or tabs, name two fields or more.
+std::optional<char> tableHeaderDelimiter(std::string_view head) {
+    if (head.starts_with(kUtf8Bom))
+        head.remove_prefix(kUtf8Bom.size());
+    std::string_view line = head.substr(0, head.find('\n'));
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    if (line.find("&&") != std::string_view::npos)
+        return std::nullopt;
+    const bool cp1251 = !isValidUtf8(line);
+    for (const char delimiter : {';', ',', '\t'}) {
+        unsigned named = 0;
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t end = std::min(line.find(delimiter, from), line.size());
+            std::string_view cell = line.substr(from, end - from);
+            if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+                cell = cell.substr(1, cell.size() - 2);
+            if (const auto field = fieldNamedBy(cell, cp1251))
+                named |= 1U << *field;
+            from = end + 1;
+        }
+        if (std::popcount(named) >= 2)
+            return delimiter;
+    }
+    return std::nullopt;
 }
 
 // A file saved in UTF-16: by its byte-order mark, or else by its NULs, which ASCII characters
@@ -223,6 +255,7 @@ private:
 
 // Where a finding goes among those of its line: the order in which they are told.
 enum class Phase : std::uint8_t {
+    Table,
     ByteOrderMark,
     Encoding,
     SplitRecord,
@@ -435,6 +468,12 @@ public:
                     "ни одной записи как следует");
             return false;
         }
+        if (const auto delimiter = tableHeaderDelimiter(head))
+            add(0, FindingKind::SpreadsheetTable, Phase::Table,
+                "это таблица, сохранённая как CSV (первая строка называет поля, столбцы разделены " +
+                    std::string(*delimiter == '\t' ? "табуляцией" : std::string("«") + *delimiter + "»") +
+                    "), а не каталог: поля записей в ней не на своих местах; каталог из таблицы делает "
+                    "«tamvelor-cat import ТАБЛИЦА -o bdcd.txt»");
         if (head.starts_with(kUtf8Bom))
             add(0, FindingKind::ByteOrderMark, Phase::ByteOrderMark,
                 "файл начинается с метки порядка байтов UTF-8 (EF BB BF): программа прочтёт её как три знака " +

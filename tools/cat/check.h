@@ -38,6 +38,7 @@ enum class FindingKind {
     UnusedCover,       // a picture in covers/ that no disc's StockId names
     HiddenCover,       // a picture the window never shows: its extension's spelling, or another comes first
     MissingCover,      // (check --covers) a disc without a picture
+    SpreadsheetTable,  // a shop's table saved as CSV, told by its header row
 };
 
 // The kind's name in --json output: lower case, words joined by '-'.
