@@ -353,7 +353,9 @@ public:
             m_blocks.push_back(m_pool.take());
             m_used = 0;
         }
-        std::memcpy(m_blocks.back() + m_used, text.data(), text.size());
+        // An empty field's view may hold no pointer at all, which memcpy must not be given.
+        if (!text.empty())
+            std::memcpy(m_blocks.back() + m_used, text.data(), text.size());
         m_refs.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 40) |
                          (static_cast<std::uint64_t>(m_used) << 16) | text.size());
         m_used += text.size();
