@@ -69,9 +69,17 @@ TEST_P(CatCheckCovers, TellsOfPicturesAndDiscs) {
     const std::string folder = test::pathBytes(dir.path());
     const auto run = test::runCatExecutable(std::string("check ") + c.options + " '" + folder + "/bdcd.txt'");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    // JSON output writes the folder's backslashes (Windows) as escapes.
+    std::string shownFolder;
+    const bool json = std::string_view(c.options).find("--json") != std::string_view::npos;
+    for (const char byte : folder) {
+        if (byte == '\\' && json)
+            shownFolder += '\\';
+        shownFolder += byte;
+    }
     const auto withFolder = [&](std::string text) {
-        for (std::size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + folder.size()))
-            text.replace(at, 3, folder);
+        for (std::size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + shownFolder.size()))
+            text.replace(at, 3, shownFolder);
         return text;
     };
     for (const std::string& text : c.told)

@@ -33,11 +33,17 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // Runs `import SOURCE -o out.txt ARGS` in `dir`, OUT holding an older catalogue beforehand.
-ImportRun runImport(const test::TempDir& dir, const std::string& source, const std::string& args) {
+// A path as the command line takes it: UTF-8, quoted.
+std::string quoted(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return "'" + std::string(text.begin(), text.end()) + "'";
+}
+
+ImportRun runImport(const test::TempDir& dir, const std::filesystem::path& source, const std::string& args) {
     const auto outPath = dir.path() / "out.txt";
     dir.write("out.txt", kOldCatalogue);
-    const auto run =
-        test::runCatExecutable("import " + source + " -o out.txt " + args, "cd '" + dir.path().string() + "' && ");
+    const auto run = test::runCatExecutable("import " + quoted(source) + " -o " + quoted(outPath) + " " + args,
+                                            "cd " + quoted(dir.path()) + " && ");
     ImportRun result{run.exitCode, run.out, std::nullopt};
     const std::string written = readFile(outPath);
     if (written != kOldCatalogue)
