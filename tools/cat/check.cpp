@@ -7,12 +7,12 @@
 #include "catalogue/parallel.h"
 #include "catalogue/stock_id.h"
 #include "search/disc_filter.h"
+#include "tools/cat/csv_reader.h"
 #include "tools/cat/field_names.h"
 #include "tools/cat/terminal_text.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -145,30 +145,27 @@ bool hasHighByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
-// The delimiter of a shop's table saved as CSV, told by its header: a first line without the
-// catalogue's own separator whose cells, between ';', ',' or tabs, name two fields or more.
+// The delimiter of a shop's table saved as CSV: a first line without the catalogue's own
+// separator that import, reading it as it reads a table, would take for the table's header.
 std::optional<char> tableHeaderDelimiter(std::string_view head) {
-    if (head.starts_with(kUtf8Bom))
-        head.remove_prefix(kUtf8Bom.size());
-    std::string_view line = head.substr(0, head.find('\n'));
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
+    const std::string_view line = head.substr(0, head.find('\n'));
     if (line.find("&&") != std::string_view::npos)
         return std::nullopt;
-    const bool cp1251 = !isValidUtf8(line);
-    for (const char delimiter : {';', ',', '\t'}) {
-        unsigned named = 0;
-        for (std::size_t from = 0; from <= line.size();) {
-            const std::size_t end = std::min(line.find(delimiter, from), line.size());
-            std::string_view cell = line.substr(from, end - from);
-            if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
-                cell = cell.substr(1, cell.size() - 2);
-            if (const auto field = fieldNamedBy(cell, cp1251))
-                named |= 1U << *field;
-            from = end + 1;
+    struct FirstRow : RowSink {
+        void cellText(CellText text) override { cp1251 = text == CellText::Cp1251; }
+        void row(std::uint64_t, std::vector<std::string>& row) override {
+            if (cells.empty())
+                cells = std::move(row);
         }
-        if (std::popcount(named) >= 2)
-            return delimiter;
+        bool cp1251 = false;
+        std::vector<std::string> cells;
+    } first;
+    try {
+        const CsvFormat format = readCsv(line, CsvOptions{}, first);
+        if (namesAHeader(fieldsNamedBy(first.cells, first.cp1251)))
+            return format.delimiter;
+    } catch (const TableError&) {
+        // A line that is no table's row, such as a quote that never closes, is no header.
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "catalogue/cp1251.h"
 #include "catalogue/fields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tamvelor::cat {
@@ -84,6 +85,18 @@ std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251) {
             if (key == name)
                 return static_cast<int>(field);
     return std::nullopt;
+}
+
+std::vector<int> fieldsNamedBy(const std::vector<std::string>& cells, bool cp1251) {
+    std::vector<int> named(cells.size(), -1);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (const auto field = fieldNamedBy(cells[c], cp1251))
+            named[c] = *field;
+    return named;
+}
+
+bool namesAHeader(const std::vector<int>& named) {
+    return std::count_if(named.begin(), named.end(), [](int field) { return field >= 0; }) >= 2;
 }
 
 } // namespace tamvelor::cat

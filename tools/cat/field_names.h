@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamvelor::cat {
 
@@ -25,5 +26,12 @@ const FieldNames& fieldNames(int field);
 
 // The field (or kCoverColumn) a header cell names; `cell` is UTF-8 or Windows-1251 as `cp1251` says.
 std::optional<int> fieldNamedBy(std::string_view cell, bool cp1251);
+
+// For each cell of a table's first row, the field (or kCoverColumn) it names, or -1.
+std::vector<int> fieldsNamedBy(const std::vector<std::string>& cells, bool cp1251);
+
+// A table's first row is its header when two of its cells or more name a field; with fewer it is
+// the first row of data, the columns then in field order.
+bool namesAHeader(const std::vector<int>& named);
 
 } // namespace tamvelor::cat

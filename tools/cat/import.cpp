@@ -146,19 +146,10 @@ private:
 
     // A first row that names at least two fields is the header; fewer, and it is data.
     bool takeHeader(std::uint64_t number, const std::vector<std::string>& cells) {
-        std::vector<int> named(cells.size(), -1);
-        std::array<std::size_t, kCoverColumn + 1> columnOf{};
-        int distinct = 0;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const auto field = fieldNamedBy(cells[c], m_encoding == CellText::Cp1251);
-            if (!field)
-                continue;
-            named[c] = *field;
-            if (columnOf[static_cast<std::size_t>(*field)] == 0)
-                ++distinct;
-        }
-        if (distinct < 2)
+        const std::vector<int> named = fieldsNamedBy(cells, m_encoding == CellText::Cp1251);
+        if (!namesAHeader(named))
             return false;
+        std::array<std::size_t, kCoverColumn + 1> columnOf{};
         m_header = true;
         std::string ignored;
         for (std::size_t c = 0; c < cells.size(); ++c) {
