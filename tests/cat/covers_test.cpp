@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -69,14 +70,10 @@ TEST_P(CatCheckCovers, TellsOfPicturesAndDiscs) {
     const std::string folder = test::pathBytes(dir.path());
     const auto run = test::runCatExecutable(std::string("check ") + c.options + " '" + folder + "/bdcd.txt'");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
-    // JSON output writes the folder's backslashes (Windows) as escapes.
-    std::string shownFolder;
+    // JSON output writes the folder as a JSON string does (Windows's backslashes escaped).
     const bool json = std::string_view(c.options).find("--json") != std::string_view::npos;
-    for (const char byte : folder) {
-        if (byte == '\\' && json)
-            shownFolder += '\\';
-        shownFolder += byte;
-    }
+    const std::string quotedFolder = nlohmann::json(folder).dump();
+    const std::string shownFolder = json ? quotedFolder.substr(1, quotedFolder.size() - 2) : folder;
     const auto withFolder = [&](std::string text) {
         for (std::size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + shownFolder.size()))
             text.replace(at, 3, shownFolder);

@@ -65,10 +65,9 @@ TEST(CatExecutable, EveryPageSizeLoadsTheSame) {
     {
         std::ofstream file(path, std::ios::binary);
         for (int record = 0; record < 40'000; ++record)
-            file << "0&&" << record << "&&\xc8\xe3\xf0\xe0 " << (record * 7919) % 40'000
-                 << "&&Game&&\xc0\xf0\xea\xe0\xe4\xe0&&"
-                 << std::string(static_cast<std::size_t>(40 + record % 300), 'x')
-                 << "&&&&&&1&&100&&\xc1\xf3\xea\xe0&&&&\r\n";
+            file << "0&&" << record << "&&" << test::cp("Игра ") << (record * 7919) % 40'000 << "&&Game&&"
+                 << test::cp("Аркада") << "&&" << std::string(static_cast<std::size_t>(40 + record % 300), 'x')
+                 << "&&&&&&1&&100&&" << test::cp("Бука") << "&&&&\r\n";
     }
     const std::string catalogue = "'" + path.string() + "'";
     std::vector<std::string> outputs;

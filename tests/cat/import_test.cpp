@@ -32,13 +32,12 @@ std::string readFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// Runs `import SOURCE -o out.txt ARGS` in `dir`, OUT holding an older catalogue beforehand.
-// A path as the command line takes it: UTF-8, quoted.
+// A path as the command line takes it, quoted.
 std::string quoted(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return "'" + std::string(text.begin(), text.end()) + "'";
+    return "'" + test::pathBytes(path) + "'";
 }
 
+// Runs `import SOURCE -o DIR/out.txt ARGS` in `dir`, OUT holding an older catalogue beforehand.
 ImportRun runImport(const test::TempDir& dir, const std::filesystem::path& source, const std::string& args) {
     const auto outPath = dir.path() / "out.txt";
     dir.write("out.txt", kOldCatalogue);
