@@ -6,7 +6,7 @@
 // virtual machine the host may have to back it first, at a price that differs from host to host
 // (docs/performance.md). On the two-core machines measured first a fresh 4 KiB page cost 16 to 50
 // microseconds, warm or cold, so that reading a gigabyte into them took seconds, and 2 MiB pages
-// cost a small part of that. On a later host a fresh 4 KiB page cost about a microsecond and huge
+// cost a small part of that. On a later host a fresh 4 KiB page cost about 1.5 microseconds and huge
 // pages cost more, above all "cold" ones: the host takes back memory left free for a couple of
 // seconds, and a program started after a pause paid several times as much for its first touch
 // of huge pages (a cold start at 65,535 records 7.7 × L in huge pages, 2.9 × L in 4 KiB pages).

@@ -14,16 +14,19 @@ namespace {
 #ifdef MADV_HUGEPAGE
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Fresh 4 KiB pages cost a different amount on each host: about a microsecond on some, where
+// Fresh 4 KiB pages cost a different amount on each host: 1.5 to 3 microseconds on some, where
 // they beat huge pages warm or cold, and 16 to 50 on the virtual machines measured first, where
 // reading a gigabyte into them took seconds (docs/performance.md). So the program times the first
 // touch of a few fresh 4 KiB pages once and takes them where they are cheap, huge pages where
-// they are not. The few pages cost a tenth of a millisecond where they are cheap; where they are
-// not, the timing stops as soon as it is over the budget.
+// they are not. The budget lies between the two kinds of host, and a round that a busy machine
+// slows past it is tried once more: only two slow rounds in a row choose huge pages. A round
+// costs a tenth of a millisecond where pages are cheap; where they are not, it stops as soon as
+// it is over the budget.
 constexpr int kProbePages = 64;
-constexpr double kCheapPageMicroseconds = 4.0;
+constexpr double kCheapPageMicroseconds = 8.0;
 
-bool smallPagesAreSlow() {
+// Whether the first touch of kProbePages fresh 4 KiB pages takes longer than the budget.
+bool probeIsSlow() {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     const std::size_t length = kProbePages * static_cast<std::size_t>(pageSize);
     void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -43,6 +46,10 @@ bool smallPagesAreSlow() {
     }
     ::munmap(memory, length);
     return slow;
+}
+
+bool smallPagesAreSlow() {
+    return probeIsSlow() && probeIsSlow();
 }
 
 // TAMVELOR_PAGES=huge or 4k sets the page size, for measuring; otherwise it is the timing's.
